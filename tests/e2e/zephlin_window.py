@@ -85,6 +85,9 @@ class Desktop(_Started):
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.folder)
         os.chmod(runtime, 0o700)
         environment["XDG_RUNTIME_DIR"] = runtime
+        # A program without a Setting.ini of its own keeps its settings in
+        # the user's configuration folder: the desktop's, never the tester's.
+        environment["XDG_CONFIG_HOME"] = tempfile.mkdtemp(prefix="config-", dir=self.folder)
         self.environment = environment
 
         # The display: Xvfb chooses a free number and writes it to a pipe.
