@@ -35,6 +35,16 @@ struct WriterListFree {
 
 } // namespace
 
+std::wstring writerAccessAdvice(int systemError, Language language) {
+    if (!isPermissionError(systemError)) {
+        return {};
+    }
+    std::wstring text(kUdevBefore.pick(language));
+    text += kInstallCommands;
+    text += kUdevAfter.pick(language);
+    return text;
+}
+
 std::wstring writerAccessNote(std::string_view devicePath, int systemError, std::string_view reason,
                               Language language) {
     std::wstring text = L"   ";
@@ -43,11 +53,7 @@ std::wstring writerAccessNote(std::string_view devicePath, int systemError, std:
     text += kCannotOpen.pick(language);
     text += utf8::toWide(reason);
     text += kEnd.pick(language);
-    if (isPermissionError(systemError)) {
-        text += kUdevBefore.pick(language);
-        text += kInstallCommands;
-        text += kUdevAfter.pick(language);
-    }
+    text += writerAccessAdvice(systemError, language);
     text += L"\r\n";
     return text;
 }

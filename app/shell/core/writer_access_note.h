@@ -17,6 +17,10 @@ namespace zephlin {
 std::wstring writerAccessNote(std::string_view devicePath, int systemError, std::string_view reason,
                               Language language);
 
+// For a permission error (EACCES, EPERM): how to give the user the writer
+// with the udev rule, beginning with a blank; empty for any other error.
+std::wstring writerAccessAdvice(int systemError, Language language);
+
 // The note for the writer the last device export could not open; nothing
 // when no writer was present or the last opening succeeded.
 std::optional<std::wstring> lastWriterAccessNote(Language language);
