@@ -8,6 +8,20 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ZEPHLIN_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+# Installs a text compressed as Debian wants manual pages and changelogs:
+# gzip -9 without a time stamp, so that the same sources give the same file.
+add_custom_target(zephlin_gzipped ALL)
+function(zephlin_install_gzipped source name destination)
+    set(gzipped ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+    add_custom_command(OUTPUT ${gzipped}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gzipped
+        COMMAND gzip -9nc ${source} > ${gzipped}
+        DEPENDS ${source})
+    add_custom_target(zephlin_gzipped_${name} DEPENDS ${gzipped})
+    add_dependencies(zephlin_gzipped zephlin_gzipped_${name})
+    install(FILES ${gzipped} DESTINATION ${destination})
+endfunction()
 # Below the prefix: /usr/lib/udev/rules.d with the prefix /usr, which udev
 # reads. With another prefix, udev reads the rule only once it is copied to
 # /etc/udev/rules.d.
@@ -56,9 +70,10 @@ if(ZEPHLIN_BUILD_APP)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${ZEPHLIN_PACKAGING_DIR}/desktop/zephlin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    install(FILES ${ZEPHLIN_PACKAGING_DIR}/man/Zephlin_AP.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    zephlin_install_gzipped(${ZEPHLIN_PACKAGING_DIR}/man/Zephlin_AP.1 Zephlin_AP.1
+        ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES ${ZEPHLIN_PACKAGING_DIR}/man/zephlin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+zephlin_install_gzipped(${ZEPHLIN_PACKAGING_DIR}/man/zephlin.1 zephlin.1
+    ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ZEPHLIN_PACKAGING_DIR}/bash-completion/zephlin
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

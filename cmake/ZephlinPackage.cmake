@@ -10,12 +10,12 @@ set(CPACK_PACKAGE_CONTACT "Zephlin maintainers <maintainers@veltrix.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "flash programmer for Cortex-M0/M0+/M3 microcontrollers (USB writer box)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zephlin programs the flash memory and option words of Cortex-M0, M0+ and M3 \
-microcontrollers through the Zephlin USB HID writer box: Check ID, Erase, Blank \
-Check, Program, Verify, option words, whole-chip erase, checksum, dump and an \
-Auto sequence, project files (.kdx), ISP boot code and Off-Line Mode. It holds \
-the Qt program Zephlin_AP, the command-line programmer zephlin, the library \
-libZephlin_DLL with its header, and a udev rule that gives the logged-in user \
+    "Zephlin programs the flash memory and option words of Cortex-M0, M0+ and M3
+microcontrollers through the Zephlin USB HID writer box: Check ID, Erase, Blank
+Check, Program, Verify, option words, whole-chip erase, checksum, dump and an
+Auto sequence, project files (.kdx), ISP boot code and Off-Line Mode. It holds
+the Qt program Zephlin_AP, the command-line programmer zephlin, the library
+libZephlin_DLL with its header, and a udev rule that gives the logged-in user
 the writer box.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
@@ -35,15 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${ZEPHLIN_PACKAGING_DIR}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 
-# What Debian asks of every package: its copyright and its changelog,
-# compressed without a time stamp so that the same sources give the same file.
+# What Debian asks of every package: its copyright and its changelog.
 set(zephlin_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/zephlin)
 install(FILES ${ZEPHLIN_PACKAGING_DIR}/debian/copyright DESTINATION ${zephlin_doc_dir})
 configure_file(${ZEPHLIN_PACKAGING_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
-    COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog > ${PROJECT_BINARY_DIR}/changelog.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/changelog)
-add_custom_target(zephlin_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${zephlin_doc_dir})
+zephlin_install_gzipped(${PROJECT_BINARY_DIR}/changelog changelog ${zephlin_doc_dir})
 
 include(CPack)

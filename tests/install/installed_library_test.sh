@@ -19,7 +19,7 @@ fail() {
     exit 1
 }
 for file in bin/zephlin include/Zephlin_DLL.h include/Zephlin_DLL_version.h \
-    share/man/man1/zephlin.1 share/bash-completion/completions/zephlin \
+    share/man/man1/zephlin.1.gz share/bash-completion/completions/zephlin \
     lib/udev/rules.d/70-zephlin-writer.rules; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
