@@ -32,7 +32,7 @@ std::filesystem::path ShellSettings::pathIn(const std::filesystem::path& program
 
 std::filesystem::path ShellSettings::locate(const std::filesystem::path& programFolder,
                                             const std::filesystem::path& userFolder) {
-    const std::filesystem::path portable = pathIn(programFolder);
+    std::filesystem::path portable = pathIn(programFolder);
     std::error_code error;
     const bool portableKept = std::filesystem::is_regular_file(portable, error) &&
                               ::access(programFolder.c_str(), W_OK) == 0;
