@@ -1,7 +1,7 @@
 // A writer that is present but cannot be opened: the device exports still
 // answer "USB Connect error", and the writer-access functions tell why and
 // which writers the system shows.
-#include "device_test_support.h"
+#include "tests/support/device_test_support.h"
 
 #include <gtest/gtest.h>
 
