@@ -10,6 +10,9 @@
 #include "cli/parts_listing.h"
 #include "cli/project_cli.h"
 #include "cli/tools_cli.h"
+#include "cli/writers_cli.h"
+
+#include "Zephlin_DLL.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +40,7 @@ constexpr std::array kCommands{
     CommandEntry{"parts", runParts},
     CommandEntry{"options", runOptions},
     CommandEntry{"version", runVersion},
+    CommandEntry{"writers", runWriters},
     CommandEntry{"sim-faults", runSimFaults},
     CommandEntry{"check-id", runCheckId},
     CommandEntry{"erase", runErase},
@@ -63,6 +67,8 @@ Catalogue and tools
   parts                         list the supported parts
   options --part P              the part's option cells, their choices and defaults
   version                       the library's version and edition
+  writers                       the writer boxes the system shows and whether
+                                they can be opened
   sim-faults                    the faults the simulated writer can inject
   hex2bin IN.hex OUT.bin        convert Intel HEX as Load File does
 
@@ -107,6 +113,7 @@ Global options
   --lang en|zh                  the language of the log
   --yes                         answer Yes to writer firmware updates (default No)
   --help                        this text
+  --version                     the program's version
 
 Exit status: 0 all passed; the first failing result code minus 100 (102 gives
 2, 105 gives 5, 124 gives 24); 64 usage error; 65 a code file without data or
@@ -129,6 +136,10 @@ int run(const std::vector<std::string>& words) {
     const Arguments arguments = parseArguments(words);
     if (arguments.has("--help")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (arguments.has("--version")) {
+        std::cout << "zephlin " ZEPHLIN_VERSION_STR "\n";
         return 0;
     }
     if (arguments.command.empty()) {

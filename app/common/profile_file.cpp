@@ -76,6 +76,12 @@ bool ProfileFile::writeString(std::wstring_view section, std::wstring_view key,
     if (!profile.setValue(section, key, value)) {
         return false;
     }
+    // The first write into a folder that does not exist yet (the user's
+    // configuration folder of a fresh account) makes it.
+    if (path_.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path_.parent_path(), ignored);
+    }
 
     std::filesystem::path temporary = path_;
     temporary += ".new";

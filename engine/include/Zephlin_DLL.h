@@ -782,6 +782,70 @@ ZEPHLIN_API int32_t ZephlinSimulatorProduce(uint32_t count);
     @returns The number of entries. */
 ZEPHLIN_API int32_t ZephlinGetSimulatorFaults(const ZephlinSimulatorFault** faults);
 
+/* ==== Writer access ============================================================
+ * A writer box that is plugged in but cannot be opened (on Linux, mostly a
+ * hidraw node the user has no permission for) makes a device export return
+ * ZEPHLIN_RESULT_NO_WRITER, as no writer at all does. These functions tell the
+ * two apart: which writer boxes the system shows, and why the last one that
+ * refused could not be opened. Like the other host-integration functions they
+ * are never called while an export runs. */
+
+/** @brief The writer box's USB IDs. */
+enum {
+    ZEPHLIN_WRITER_VENDOR_ID = 0x4B19,
+    /** The writer in normal mode. */
+    ZEPHLIN_WRITER_PRODUCT_ID = 0x0326,
+    /** The writer's boot loader, while its firmware is updated. */
+    ZEPHLIN_BOOT_PRODUCT_ID = 0x030B
+};
+
+/** @brief One writer box the system shows (one HID interface with the
+    writer's vendor ID), in a list that ZephlinFreeWriters frees. Programs
+    read it, never write or allocate it; later releases may add members at
+    the end. */
+typedef struct ZephlinWriterInfo {
+    /** The interface's device node, for example "/dev/hidraw3" (UTF-8). */
+    const char* path;
+    /** ZEPHLIN_WRITER_PRODUCT_ID or ZEPHLIN_BOOT_PRODUCT_ID. */
+    uint16_t productId;
+    /** 1 when the node can be opened for reading and writing, 0 when not. */
+    int32_t canOpen;
+    /** When it cannot be opened: the system's error number (errno, EACCES
+        when the user lacks permission), or 0 when the system gave none. */
+    int32_t systemError;
+    /** When it cannot be opened: the system's reason, for example
+        "Permission denied" (UTF-8); "" when it can. */
+    const char* reason;
+    /** The next entry, or NULL after the last. */
+    struct ZephlinWriterInfo* next;
+} ZephlinWriterInfo;
+
+/** @brief Lists the writer boxes the selected writer backend shows.
+
+    Each one is opened and closed again at once to tell whether it can be
+    opened; a writer in normal mode comes before one in boot mode.
+
+    @returns The first entry of a list to free with ZephlinFreeWriters, or
+        NULL when no writer is present (or the list cannot be made). */
+ZEPHLIN_API ZephlinWriterInfo* ZephlinEnumerateWriters(void);
+
+/** @brief Tells why the last device export could not open the writer.
+
+    Valid after an export that returned ZEPHLIN_RESULT_NO_WRITER, until the
+    next export or writer selection.
+
+    @returns A list of one entry, the first writer that was present but
+        refused to open (canOpen 0, with the system's reason), to free with
+        ZephlinFreeWriters; NULL when no writer was present, or when the last
+        opening of the writer succeeded. */
+ZEPHLIN_API ZephlinWriterInfo* ZephlinGetWriterOpenFailure(void);
+
+/** @brief Frees a list from ZephlinEnumerateWriters or
+    ZephlinGetWriterOpenFailure.
+
+    @param writers The list's first entry; NULL does nothing. */
+ZEPHLIN_API void ZephlinFreeWriters(ZephlinWriterInfo* writers);
+
 #ifdef __cplusplus
 }
 #endif

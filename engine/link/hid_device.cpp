@@ -2,17 +2,23 @@
 
 namespace zephlin {
 
-std::unique_ptr<HidDevice> openFirstMatching(HidBackend& backend, uint16_t vendorId,
-                                             uint16_t productId) {
+HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId) {
+    HidOpening opening;
     for (const HidInterfaceInfo& interface : backend.enumerate(vendorId, productId)) {
         if (interface.vendorId != vendorId || interface.productId != productId) {
             continue;
         }
-        if (std::unique_ptr<HidDevice> device = backend.open(interface)) {
-            return device;
+        HidOpenFailure failure;
+        opening.device = backend.open(interface, failure);
+        if (opening.device) {
+            opening.refusal.reset();
+            return opening;
+        }
+        if (!opening.refusal) {
+            opening.refusal = HidRefusal{interface, std::move(failure)};
         }
     }
-    return nullptr;
+    return opening;
 }
 
 } // namespace zephlin

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ struct HidInterfaceInfo {
     uint16_t productId = 0;
 };
 
+// Why an interface could not be opened, in the system's words: its error
+// number (errno; 0 when it gave none) and text.
+struct HidOpenFailure {
+    int errorNumber = 0;
+    std::string reason;
+};
+
+// An interface that is present but refused to open.
+struct HidRefusal {
+    HidInterfaceInfo interface;
+    HidOpenFailure failure;
+};
+
 class HidBackend {
 public:
     virtual ~HidBackend() = default;
@@ -69,17 +83,24 @@ public:
     virtual std::vector<HidInterfaceInfo> enumerate(uint16_t vendorId, uint16_t productId) = 0;
 
     // Opens one enumerated interface for reading and writing; nullptr when it
-    // cannot be opened.
-    virtual std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface) = 0;
+    // cannot be opened, with the system's reason in failure.
+    virtual std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface,
+                                            HidOpenFailure& failure) = 0;
 
     // The protocol's pauses. The USB backend sleeps; the simulator advances
     // its virtual clock.
     virtual void wait(std::chrono::milliseconds duration) = 0;
 };
 
+struct HidOpening {
+    std::unique_ptr<HidDevice> device; // nullptr when none opened
+    // When none opened: the first interface with the IDs that refused, so
+    // that a writer without permission is told apart from no writer at all.
+    std::optional<HidRefusal> refusal;
+};
+
 // The first interface in enumeration order whose IDs match and that can be
-// opened; interfaces that cannot be opened are skipped. nullptr when none.
-std::unique_ptr<HidDevice> openFirstMatching(HidBackend& backend, uint16_t vendorId,
-                                             uint16_t productId);
+// opened; interfaces that cannot be opened are skipped.
+HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId);
 
 } // namespace zephlin

@@ -1,14 +1,18 @@
 #include "link/usb_backend.h"
 
 #include "link/hid_report_descriptor.h"
+#include "support/utf8.h"
 
 #include <hidapi/hidapi.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 namespace zephlin {
@@ -52,6 +56,25 @@ HidCapabilities capabilitiesOfNode(const std::string& path) {
         caps.inputReportLength = kFallbackInputReportLength;
     }
     return caps;
+}
+
+// Why hid_open_path refused a node. hidraw opens the node itself, so the
+// errno of that open is the system's reason; when hidapi left none, the
+// node's access rights are asked directly, and hidapi's own text is the last
+// resort.
+HidOpenFailure openFailure(const std::string& path, int errorNumber) {
+    if (errorNumber == 0 && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        errorNumber = errno;
+    }
+    HidOpenFailure failure{errorNumber, {}};
+    if (errorNumber != 0) {
+        failure.reason = std::generic_category().message(errorNumber);
+    } else if (const wchar_t* text = hid_error(nullptr); text != nullptr) {
+        failure.reason = utf8::fromWide(text);
+    } else {
+        failure.reason = "unknown error";
+    }
+    return failure;
 }
 
 class UsbDevice final : public HidDevice {
@@ -119,9 +142,12 @@ public:
         return found;
     }
 
-    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface) override {
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface,
+                                    HidOpenFailure& failure) override {
+        errno = 0;
         DeviceHandle handle(hid_open_path(interface.path.c_str()));
         if (!handle) {
+            failure = openFailure(interface.path, errno);
             return nullptr;
         }
         return std::make_unique<UsbDevice>(std::move(handle), capabilitiesOfNode(interface.path));

@@ -32,6 +32,10 @@ WriterLink& writerLink() {
     return connection().link;
 }
 
+HidBackend& writerBackend() {
+    return *connection().backend;
+}
+
 void useUsbWriter() {
     connection().replace(makeUsbBackend(), nullptr);
 }

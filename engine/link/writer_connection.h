@@ -15,6 +15,10 @@ class WriterSimulator;
 // The link every device export uses.
 WriterLink& writerLink();
 
+// The selected backend, for looking at the writers present while no export
+// runs.
+HidBackend& writerBackend();
+
 // Selects real USB writers (the choice until a program selects otherwise).
 void useUsbWriter();
 

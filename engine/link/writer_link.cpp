@@ -20,7 +20,9 @@ bool WriterLink::open(uint16_t productId) {
     productId_ = productId;
     close();
     capabilities_ = {};
-    device_ = openFirstMatching(*backend_, vendorId_, productId_);
+    HidOpening opening = openFirstMatching(*backend_, vendorId_, productId_);
+    device_ = std::move(opening.device);
+    refusal_ = std::move(opening.refusal);
     if (!device_) {
         return false;
     }

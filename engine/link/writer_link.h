@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace zephlin {
@@ -34,6 +35,11 @@ public:
     // Closes any handle still held, then opens the first writer with this
     // product ID. False when none can be opened.
     bool open(uint16_t productId);
+
+    // After an open that failed: the writer that was present but refused to
+    // open, with the system's reason; nothing when no writer was present or
+    // the last open succeeded.
+    const std::optional<HidRefusal>& refusal() const { return refusal_; }
 
     // Sends count bytes in reports of piece + 1 bytes, the last one zero-filled.
     // Returns the bytes sent; a short count means a report was refused. With a
@@ -59,7 +65,10 @@ public:
     const HidCapabilities& capabilities() const { return capabilities_; }
 
     // Called by the backend selection only, with the link closed.
-    void useBackend(HidBackend& backend) { backend_ = &backend; }
+    void useBackend(HidBackend& backend) {
+        backend_ = &backend;
+        refusal_.reset();
+    }
 
 private:
     HidBackend* backend_;
@@ -67,6 +76,7 @@ private:
     uint16_t vendorId_ = kWriterVendorId;
     uint16_t productId_ = kWriterProductId;
     HidCapabilities capabilities_{};
+    std::optional<HidRefusal> refusal_;
 };
 
 } // namespace zephlin

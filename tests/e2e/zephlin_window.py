@@ -85,6 +85,9 @@ class Desktop(_Started):
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.folder)
         os.chmod(runtime, 0o700)
         environment["XDG_RUNTIME_DIR"] = runtime
+        # A program without a Setting.ini of its own would keep its settings in
+        # the user's configuration folder: the desktop's, never the tester's.
+        environment["XDG_CONFIG_HOME"] = tempfile.mkdtemp(prefix="config-", dir=self.folder)
         self.environment = environment
 
         # The display: Xvfb chooses a free number and writes it to a pipe.
@@ -156,11 +159,12 @@ class Session(_Started):
     def _start(self):
         copy = os.path.join(self.folder, os.path.basename(self.program))
         shutil.copy2(self.program, copy)
-        if self.settings:
-            with open(os.path.join(self.folder, "Setting.ini"), "w", encoding="utf-8") as ini:
-                ini.write("[Setting]\n")
-                for key, value in self.settings.items():
-                    ini.write(f"{key}={value}\n")
+        # A Setting.ini next to the program, even an empty one, keeps the
+        # program's settings in the session's folder.
+        with open(os.path.join(self.folder, "Setting.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[Setting]\n")
+            for key, value in self.settings.items():
+                ini.write(f"{key}={value}\n")
         environment = dict(self.desktop.environment)
         environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         environment["QT_ACCESSIBILITY"] = "1"

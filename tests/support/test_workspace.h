@@ -27,16 +27,24 @@ private:
 
 class QuietHost : public RunnerHost, public WaitStrategy {
 public:
-    Language language() const override { return Language::English; }
+    explicit QuietHost(Language language = Language::English) : language_(language) {}
+    Language language() const override { return language_; }
     void setWaitCursor(bool) override {}
     void setProgressVisible(bool) override {}
     void setProgress(int) override {}
     void waitBriefly() override { std::this_thread::yield(); }
+
+private:
+    Language language_;
 };
 
 class TestWorkspace {
 public:
-    TestWorkspace() { notifications_.setModel(&workspace_.panel()); }
+    explicit TestWorkspace(Language language = Language::English)
+        : host_(language),
+          workspace_({mainArea_, secondArea_, notifications_, log_, host_, host_}, language) {
+        notifications_.setModel(&workspace_.panel());
+    }
     TestWorkspace(const TestWorkspace&) = delete;
     TestWorkspace& operator=(const TestWorkspace&) = delete;
 
@@ -50,8 +58,7 @@ private:
     NotificationBacklog notifications_;
     TextLog log_;
     QuietHost host_;
-    Workspace workspace_{{mainArea_, secondArea_, notifications_, log_, host_, host_},
-                         Language::English};
+    Workspace workspace_;
 };
 
 // Selects a fresh simulated writer (a blank chip in its socket) for the

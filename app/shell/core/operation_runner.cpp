@@ -1,5 +1,7 @@
 #include "shell/core/operation_runner.h"
 
+#include "shell/core/writer_access_note.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -105,6 +107,11 @@ std::optional<uint16_t> OperationRunner::run(Command& command) {
     command.beforeOutcome(code);
     log_.writeOutcome(code, language);
     log_.writeTimeTrailer(elapsedTicks(start, ticks_()));
+    if (code == ZEPHLIN_RESULT_NO_WRITER) {
+        if (const std::optional<std::wstring> note = lastWriterAccessNote(language)) {
+            log_.append(*note);
+        }
+    }
     command.followUp(code);
     return code;
 }

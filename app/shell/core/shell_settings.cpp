@@ -2,6 +2,8 @@
 
 #include "common/wide_format.h"
 
+#include <unistd.h>
+
 namespace zephlin {
 namespace {
 
@@ -26,6 +28,18 @@ std::wstring signedDecimal(int32_t value) {
 
 std::filesystem::path ShellSettings::pathIn(const std::filesystem::path& programFolder) {
     return programFolder / "Setting.ini";
+}
+
+std::filesystem::path ShellSettings::locate(const std::filesystem::path& programFolder,
+                                            const std::filesystem::path& userFolder) {
+    std::filesystem::path portable = pathIn(programFolder);
+    std::error_code error;
+    const bool portableKept = std::filesystem::is_regular_file(portable, error) &&
+                              ::access(programFolder.c_str(), W_OK) == 0;
+    if (portableKept || userFolder.empty()) {
+        return portable;
+    }
+    return pathIn(userFolder);
 }
 
 int32_t ShellSettings::lastPartNo() const {

@@ -1,4 +1,5 @@
-// Setting.ini in the program folder: the last part, the language, the
+// Setting.ini, in the user's configuration folder or, for a portable copy,
+// the program folder (locate): the last part, the language, the
 // update-tips flag, the update server and the last folders of the four file
 // dialogs. All keys live in section "Setting"; a missing file or key gives
 // the defaults.
@@ -39,6 +40,13 @@ public:
 
     // The settings file of a program folder: folder + "Setting.ini".
     static std::filesystem::path pathIn(const std::filesystem::path& programFolder);
+    // Where the program keeps Setting.ini: next to the program when a
+    // Setting.ini is there and its folder is writable (a portable copy, the
+    // build folder), so that nothing stored there is lost; otherwise in the
+    // user's configuration folder, which its first write makes. Without a
+    // user folder, the program folder.
+    static std::filesystem::path locate(const std::filesystem::path& programFolder,
+                                        const std::filesystem::path& userFolder);
 
     explicit ShellSettings(std::filesystem::path iniPath) : file_(std::move(iniPath)) {}
 

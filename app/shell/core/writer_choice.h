@@ -34,6 +34,7 @@ bool applyWriterChoice(const WriterChoice& choice, std::string& error);
 std::wstring_view writerCaptionSuffix();
 
 inline constexpr std::string_view kWriterUsage =
-    "usage: Zephlin_AP [--writer=usb | --writer=sim [--sim-state FILE]] [--engineer]\n";
+    "usage: Zephlin_AP [--writer=usb | --writer=sim [--sim-state FILE]] [--engineer]\n"
+    "       Zephlin_AP --version\n";
 
 } // namespace zephlin

@@ -71,7 +71,7 @@ void CAboutDlg::check() {
     // One check at a time; the button comes back when the server answered
     // or the time limit ended the request.
     check_->setEnabled(false);
-    versionFile_->start(context_.settings->updateServer(), context_.programFolder, model_.edition(),
+    versionFile_->start(context_.settings->updateServer(), model_.edition(),
                         [this](const std::optional<VersionFileContents>& contents) {
                             model_.finishCheck(contents);
                             check_->setEnabled(true);

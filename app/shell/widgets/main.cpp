@@ -5,8 +5,10 @@
 #include "Zephlin_DLL.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <array>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ public:
 
         MainWindowOptions options;
         options.programFolder = QCoreApplication::applicationDirPath().toStdWString();
+        options.userConfigFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdWString();
         options.engineerMode = parse.engineerMode;
         CZephlin_APDlg window(options);
         window.exec();
@@ -58,6 +62,16 @@ private:
 } // namespace zephlin
 
 int main(int argc, char** argv) {
+    // Answered before the application starts, so that it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "Zephlin_AP " ZEPHLIN_VERSION_STR "\n";
+            return 0;
+        }
+    }
     zephlin::CZephlin_APApp app(argc, argv);
+    // The user's configuration folder is ~/.config/veltrix/Zephlin.
+    zephlin::CZephlin_APApp::setOrganizationName(QStringLiteral("veltrix"));
+    zephlin::CZephlin_APApp::setApplicationName(QStringLiteral("Zephlin"));
     return app.run();
 }

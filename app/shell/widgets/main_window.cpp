@@ -33,9 +33,9 @@ constexpr int kMenuCommandMask = 0xFFF0;
 } // namespace
 
 CZephlin_APDlg::CZephlin_APDlg(const MainWindowOptions& options, QWidget* parent)
-    : QDialog(parent), settings_(ShellSettings::pathIn(options.programFolder)),
-      programFolder_(options.programFolder), engineerMode_(options.engineerMode),
-      updateTimeLimit_(options.updateTimeLimit) {
+    : QDialog(parent),
+      settings_(ShellSettings::locate(options.programFolder, options.userConfigFolder)),
+      engineerMode_(options.engineerMode), updateTimeLimit_(options.updateTimeLimit) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const DialogUnitPlacer placer(font());
@@ -81,14 +81,13 @@ void CZephlin_APDlg::startUp() {
 }
 
 void CZephlin_APDlg::startUpdateCheck() {
-    startStartupUpdateCheck(this,
-                            {&settings_, programFolder_, versionWord_, edition_, updateTimeLimit_},
+    startStartupUpdateCheck(this, {&settings_, versionWord_, edition_, updateTimeLimit_},
                             [this] { return workspace_->language(); });
 }
 
 void CZephlin_APDlg::openAboutDialog() {
-    CAboutDlg dialog({&settings_, programFolder_, versionWord_, edition_, updateTimeLimit_},
-                     workspace_->language(), this);
+    CAboutDlg dialog({&settings_, versionWord_, edition_, updateTimeLimit_}, workspace_->language(),
+                     this);
     dialog.exec();
     updateTips_ = dialog.model().updateTips() ? 1 : 0;
 }

@@ -41,8 +41,12 @@ class PostedNotifications;
 class WindowRunnerHost;
 
 struct MainWindowOptions {
-    // Where Setting.ini lives: the program's folder.
+    // The program's folder, where a portable Setting.ini is kept.
     std::filesystem::path programFolder;
+    // The user's configuration folder, where Setting.ini lives unless the
+    // program folder holds a portable one (ShellSettings::locate); empty:
+    // the program folder, always.
+    std::filesystem::path userConfigFolder;
     // "--engineer": the Engineer button is shown and opens the sheets of
     // Engineer.ini in the current folder.
     bool engineerMode = false;
@@ -140,7 +144,6 @@ private:
     void startUpdateCheck();
 
     ShellSettings settings_;
-    std::filesystem::path programFolder_;
     bool engineerMode_;
     std::chrono::milliseconds updateTimeLimit_;
     int32_t updateTips_ = 0;

@@ -15,7 +15,7 @@ void startStartupUpdateCheck(QWidget* window, const UpdateContext& context,
     versionFile->setTimeLimit(context.timeLimit);
     const std::wstring own = versionText(context.versionWord);
     versionFile->start(
-        context.settings->updateServer(), context.programFolder, context.edition,
+        context.settings->updateServer(), context.edition,
         [window, versionFile, own,
          language = std::move(language)](const std::optional<VersionFileContents>& contents) {
             versionFile->deleteLater();

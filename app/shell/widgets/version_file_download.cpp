@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace zephlin {
@@ -42,12 +43,11 @@ VersionFileDownload::~VersionFileDownload() {
     }
 }
 
-void VersionFileDownload::start(std::wstring_view updateServer, std::filesystem::path programFolder,
-                                int32_t edition, Finished finished) {
+void VersionFileDownload::start(std::wstring_view updateServer, int32_t edition,
+                                Finished finished) {
     if (reply_ != nullptr) {
         return;
     }
-    programFolder_ = std::move(programFolder);
     edition_ = edition;
     finished_ = std::move(finished);
     received_.clear();
@@ -103,7 +103,14 @@ void VersionFileDownload::endReply(bool delivered) {
     }
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(received_.constData()),
                                          static_cast<std::size_t>(received_.size()));
-    finish(takeVersionFile(programFolder_, bytes, edition_));
+    // The program's folder is no user's to write once the program is
+    // installed; the file lives in a folder that goes with this check.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        finish(std::nullopt);
+        return;
+    }
+    finish(takeVersionFile(folder.path().toStdWString(), bytes, edition_));
 }
 
 void VersionFileDownload::finish(const std::optional<VersionFileContents>& contents) {

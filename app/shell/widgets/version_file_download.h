@@ -24,7 +24,6 @@ class ShellSettings;
 // What both checks need from the main window.
 struct UpdateContext {
     ShellSettings* settings = nullptr; // Setting.ini: UpdateTips, UpdateServer
-    std::filesystem::path programFolder;
     uint32_t versionWord = 0;
     int32_t edition = 0;
     // Long enough for a slow server, short enough that an unreachable one
@@ -49,12 +48,12 @@ public:
     bool isRunning() const { return reply_ != nullptr; }
 
     // Asks the server named in Setting.ini (empty: the default one) for the
-    // version file; when it is over, the file is stored in the program
-    // folder, read and removed (takeVersionFile), and finished gets its
+    // version file; when it is over, the file is stored in a temporary
+    // folder of its own, never the program's, read and removed with it
+    // (takeVersionFile), and finished gets its
     // contents, or nothing when the download failed. An address that is not
     // a server's fails at once, on the event loop like every other outcome.
-    void start(std::wstring_view updateServer, std::filesystem::path programFolder, int32_t edition,
-               Finished finished);
+    void start(std::wstring_view updateServer, int32_t edition, Finished finished);
 
 private:
     // Takes what the reply holds, up to one byte over the limit; true when
@@ -71,7 +70,6 @@ private:
     QTimer deadline_;
     std::chrono::milliseconds timeLimit_{5000};
     QByteArray received_;
-    std::filesystem::path programFolder_;
     int32_t edition_ = 0;
     Finished finished_;
 };

@@ -41,8 +41,9 @@ std::vector<HidInterfaceInfo> SimulatorBackend::enumerate(uint16_t vendorId, uin
     return interfaces;
 }
 
-std::unique_ptr<HidDevice> SimulatorBackend::open(const HidInterfaceInfo& interface) {
-    const std::optional<uint64_t> connection = simulator_->connect(interface.path);
+std::unique_ptr<HidDevice> SimulatorBackend::open(const HidInterfaceInfo& interface,
+                                                  HidOpenFailure& failure) {
+    const std::optional<uint64_t> connection = simulator_->connect(interface.path, failure);
     if (!connection) {
         return nullptr;
     }

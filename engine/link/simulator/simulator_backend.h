@@ -17,7 +17,8 @@ public:
     WriterSimulator& simulator() { return *simulator_; }
 
     std::vector<HidInterfaceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
-    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface) override;
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& interface,
+                                    HidOpenFailure& failure) override;
     void wait(std::chrono::milliseconds duration) override { simulator_->wait(duration); }
 
 private:

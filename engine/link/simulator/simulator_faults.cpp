@@ -10,6 +10,9 @@ constexpr std::array kFaults{
     FaultInfo{Fault::NoWriter, "no-writer", nullptr, "no writer is connected"},
     FaultInfo{Fault::UnopenableInterface, "unopenable-interface", nullptr,
               "an interface that cannot be opened is listed before the writer"},
+    FaultInfo{Fault::AccessDenied, "access-denied", nullptr,
+              "the writer is present, but opening it is refused (Permission denied), as "
+              "without the udev rule"},
     FaultInfo{Fault::DropStatus, "drop-status", nullptr, "status reports never arrive"},
     FaultInfo{Fault::WrongTag, "wrong-tag", nullptr, "status reports echo a wrong tag"},
     FaultInfo{Fault::ShortFeatureRead, "short-feature-read", nullptr,

@@ -13,6 +13,7 @@ namespace zephlin::sim {
 enum class Fault {
     NoWriter,            // nothing enumerates
     UnopenableInterface, // an interface that cannot be opened is listed before the writer
+    AccessDenied,        // the writer is present, but the user may not open it
     DropStatus,          // status reports never arrive
     WrongTag,            // status reports echo a wrong tag
     ShortFeatureRead,    // feature reads deliver only part of a report

@@ -5,6 +5,8 @@
 #include "support/utf8.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 namespace zephlin::sim {
@@ -158,8 +160,17 @@ std::vector<HidInterfaceInfo> WriterSimulator::presentInterfaces() {
     return interfaces;
 }
 
-std::optional<uint64_t> WriterSimulator::connect(const std::string& path) {
+std::optional<uint64_t> WriterSimulator::connect(const std::string& path, HidOpenFailure& failure) {
+    if (path == kBusyInterfacePath) {
+        failure = {EBUSY, std::generic_category().message(EBUSY)};
+        return std::nullopt;
+    }
     if (path != kWriterPathPrefix + std::to_string(generation_) || !alive(generation_)) {
+        failure = {ENODEV, std::generic_category().message(ENODEV)};
+        return std::nullopt;
+    }
+    if (options_.faults.has(Fault::AccessDenied)) {
+        failure = {EACCES, std::generic_category().message(EACCES)};
         return std::nullopt;
     }
     statusQueue_.clear(); // every open of the device starts with an empty input queue

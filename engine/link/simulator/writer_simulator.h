@@ -75,8 +75,9 @@ public:
     // ---- The USB side, used by the simulator backend -----------------------
     std::vector<HidInterfaceInfo> presentInterfaces();
     // A connection to an enumerated interface; it dies when the box
-    // re-enumerates or is unplugged.
-    std::optional<uint64_t> connect(const std::string& path);
+    // re-enumerates or is unplugged. Nothing, with the reason a system would
+    // give, when the interface cannot be opened.
+    std::optional<uint64_t> connect(const std::string& path, HidOpenFailure& failure);
     HidCapabilities capabilities() const;
     bool takeFeatureReport(uint64_t connection, std::span<const uint8_t> report);
     std::size_t giveFeatureReport(uint64_t connection, std::span<uint8_t> report);

@@ -98,6 +98,20 @@ expect 64 check-id --part 0 --sim-state chip.sim
 expect 64 auto "$sample" --part 0 --writer sim --steps wce,dance
 expect 0 --help
 contains out.txt 'usage: zephlin'
+expect 0 --version
+contains out.txt 'zephlin 2.'
+
+# A writer that is present but refuses to open: listed, and named after the
+# USB Connect error with the way to give the user access.
+expect 0 writers --writer sim --sim-fault access-denied
+contains out.txt 'sim:writer/1  0x0326 (normal mode)  cannot be opened: Permission denied'
+contains out.txt 'udev rule 70-zephlin-writer.rules'
+expect 0 writers --writer sim
+contains out.txt 'sim:writer/1  0x0326 (normal mode)  can be opened'
+expect 0 writers --writer sim --sim-fault no-writer
+contains out.txt 'no writer box'
+expect 5 check-id --part 0 --writer sim --sim-fault access-denied
+contains out.txt 'USB device sim:writer/1 cannot be opened: Permission denied. Give the user'
 
 # A project: saved, inspected, programmed and verified from the file alone.
 expect 0 kdx-save app.kdx "$sample" --part 0 --set IWDT_EN=1 --set IWDT_DIV=F/8

@@ -238,7 +238,7 @@ TEST(WriterSelection, CreatesAndSavesTheStateFile) {
 TEST(WriterSelection, ListsTheFaults) {
     const ZephlinSimulatorFault* faults = nullptr;
     const int32_t count = ZephlinGetSimulatorFaults(&faults);
-    ASSERT_EQ(count, 17);
+    ASSERT_EQ(count, 18);
     std::set<std::string> withNumber;
     for (int32_t i = 0; i < count; ++i) {
         EXPECT_NE(faults[i].description, nullptr);

@@ -104,7 +104,7 @@ TEST(SimulatorFaults, ParsesNamesAndNumbers) {
     for (const sim::FaultInfo& info : sim::faultTable()) {
         EXPECT_TRUE(names.insert(info.name).second) << info.name;
     }
-    EXPECT_EQ(names.size(), 17u);
+    EXPECT_EQ(names.size(), 18u);
 }
 
 } // namespace

@@ -83,6 +83,7 @@ struct Scenario {
 std::set<uint16_t> expectedResults(const Scenario& scenario, const ExportCase& exported) {
     switch (scenario.fault) {
     case Fault::NoWriter:
+    case Fault::AccessDenied: // a writer that cannot be opened is none to work with
         return {ZEPHLIN_RESULT_NO_WRITER};
     case Fault::UnopenableInterface:
     case Fault::LateStatus: // the late report still counts

@@ -70,5 +70,57 @@ TEST_F(ShellSettingsTest, LanguageAndTipsAreWrittenAtOnce) {
     EXPECT_EQ(settings.language(), 1);
 }
 
+// Where Setting.ini lives: a portable copy next to the program is kept,
+// otherwise the user's configuration folder, made by the first write.
+class SettingsLocationTest : public ShellSettingsTest {
+protected:
+    void SetUp() override {
+        ShellSettingsTest::SetUp();
+        std::filesystem::create_directories(program());
+    }
+    void TearDown() override {
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
+        ShellSettingsTest::TearDown();
+    }
+    std::filesystem::path program() const { return folder_ / "bin"; }
+    std::filesystem::path user() const { return folder_ / "config" / "veltrix" / "Zephlin"; }
+};
+
+TEST_F(SettingsLocationTest, APortableSettingIniNextToTheProgramIsKept) {
+    std::ofstream(ShellSettings::pathIn(program())) << "[Setting]\nLanguage=1\n";
+    const std::filesystem::path path = ShellSettings::locate(program(), user());
+    EXPECT_EQ(path, ShellSettings::pathIn(program()));
+    ShellSettings settings(path);
+    EXPECT_EQ(settings.language(), 1) << "what was stored so far is still read";
+    settings.writeUpdateTips(1);
+    EXPECT_FALSE(std::filesystem::exists(user()));
+}
+
+TEST_F(SettingsLocationTest, WithoutAPortableCopyTheUserFolderIsMadeOnTheFirstWrite) {
+    const std::filesystem::path path = ShellSettings::locate(program(), user());
+    EXPECT_EQ(path, ShellSettings::pathIn(user()));
+    ShellSettings settings(path);
+    EXPECT_EQ(settings.language(), 0) << "a fresh account reads the defaults";
+    EXPECT_FALSE(std::filesystem::exists(user())) << "reading makes nothing";
+    settings.writeLanguage(1);
+    EXPECT_EQ(ShellSettings(ShellSettings::locate(program(), user())).language(), 1)
+        << "the next start finds it";
+    EXPECT_FALSE(std::filesystem::exists(ShellSettings::pathIn(program())));
+}
+
+TEST_F(SettingsLocationTest, APortableCopyInAFolderNoUserMayWriteIsLeftAlone) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write every folder";
+    }
+    std::ofstream(ShellSettings::pathIn(program())) << "[Setting]\nLanguage=1\n";
+    std::filesystem::permissions(program(), std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+    EXPECT_EQ(ShellSettings::locate(program(), user()), ShellSettings::pathIn(user()));
+}
+
+TEST_F(SettingsLocationTest, WithoutAUserFolderTheProgramFolderHoldsIt) {
+    EXPECT_EQ(ShellSettings::locate(program(), {}), ShellSettings::pathIn(program()));
+}
+
 } // namespace
 } // namespace zephlin

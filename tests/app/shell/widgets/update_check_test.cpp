@@ -96,8 +96,7 @@ std::unique_ptr<CAboutDlg> UpdateCheckTest::openDialog(Language language) {
     uint32_t versionWord = 0;
     int32_t edition = 0;
     GetDLLInfo(&versionWord, &edition);
-    UpdateContext context{settings_.get(), dir_->path().toStdString(), versionWord, edition,
-                          kShortLimit};
+    UpdateContext context{settings_.get(), versionWord, edition, kShortLimit};
     auto dialog = std::make_unique<CAboutDlg>(context, language);
     dialog->show();
     return dialog;
