@@ -5,6 +5,7 @@
 #include "Zephlin_DLL.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <array>
 #include <iostream>
@@ -38,6 +39,11 @@ public:
         options.programFolder = QCoreApplication::applicationDirPath().toStdWString();
         options.engineerMode = parse.engineerMode;
         CZephlin_APDlg window(options);
+        if (!parse.file.empty()) {
+            // Once the window shows, so that the load's entry is seen.
+            const QString file = QString::fromLocal8Bit(parse.file);
+            QTimer::singleShot(0, &window, [&window, file] { window.loadFileAtStart(file); });
+        }
         window.exec();
 
         if (parse.choice.simulated && !parse.choice.stateFile.empty()) {

@@ -266,17 +266,6 @@ void CZephlin_APDlg::onModifyBufferClicked(bool ticked) {
     autoReload_->setEnabled(editModes_.autoReloadBoxEnabled());
 }
 
-void CZephlin_APDlg::onAutoReloadClicked(bool ticked) {
-    if (busy()) {
-        autoReload_->setChecked(!ticked);
-        return;
-    }
-    // Reloading a loaded page at once arrives with Load File, which owns the
-    // reload form.
-    editModes_.setAutoReload(ticked, workspace_->buffer().loadRecord(currentPage_).state);
-    modifyBuffer_->setEnabled(editModes_.modifyBoxEnabled());
-}
-
 void CZephlin_APDlg::reject() {
     settings_.writeOnClose(workspace_->record().chipIndex, folders_);
     QDialog::reject();
