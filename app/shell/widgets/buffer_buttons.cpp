@@ -180,6 +180,9 @@ void CZephlin_APDlg::reloadCurrentPage() {
 }
 
 void CZephlin_APDlg::watchCurrentFile() {
+    if (fileWatcher_ == nullptr) {
+        return; // the tabs choose their first page while the window is built
+    }
     if (!fileWatcher_->files().isEmpty()) {
         fileWatcher_->removePaths(fileWatcher_->files());
     }

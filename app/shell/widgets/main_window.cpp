@@ -192,6 +192,7 @@ void CZephlin_APDlg::selectPage(int index) {
     }
     currentPage_ = index;
     applyButtonStates(buttonsForPage(workspace_->buffer().length(currentPage_)));
+    watchCurrentFile();
 }
 
 void CZephlin_APDlg::refreshPageInformation(int page) {

@@ -10,13 +10,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -27,19 +32,27 @@ namespace {
 constexpr int kFilePath = 1803;
 constexpr int kBufferSize = 1804;
 
-// Answers the modal dialogs that open, in order, each by its own action.
+// Answers the modal dialogs that open, in order, each by its own action; a
+// dialog still open on the next tick (its contents were still loading) is
+// answered again.
 class ModalAnswers {
 public:
     explicit ModalAnswers(std::initializer_list<std::function<void(QWidget*)>> answers)
         : answers_(answers) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal != nullptr && modal != seen_ && !answers_.empty()) {
-                seen_ = modal;
-                const auto answer = answers_.front();
-                answers_.pop_front();
-                answer(modal);
+            if (modal == nullptr) {
+                return;
             }
+            if (modal != current_) {
+                if (answers_.empty()) {
+                    return;
+                }
+                current_ = modal;
+                answer_ = answers_.front();
+                answers_.pop_front();
+            }
+            answer_(modal);
         });
         timer_.start(10);
     }
@@ -47,15 +60,20 @@ public:
 
 private:
     std::deque<std::function<void(QWidget*)>> answers_;
+    std::function<void(QWidget*)> answer_;
     QTimer timer_;
-    QWidget* seen_ = nullptr;
+    QPointer<QWidget> current_; // cleared when the dialog goes
 };
 
 std::function<void(QWidget*)> chooseFile(const QString& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
-        dialog->selectFile(path);
+        // Typed into the file name field, as an operator types it: a
+        // selection made while the folder still loads would not hold.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }
@@ -238,6 +256,24 @@ void BufferButtonsTest::tickingAutoReloadReloadsTheChangedFileAtOnce() {
     QCOMPARE(field(*window, kBufferSize), QStringLiteral("32"));
     QCOMPARE(field(*window, kFilePath), path);
     QVERIFY(!enabled(*window, ids::kEnableModifyBuffer));
+}
+
+void BufferButtonsTest::aDroppedFileLoadsThroughSelectArea() {
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString path = file(QStringLiteral("dropped.bin"), QByteArray(40, '\x11'));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswers answers{press(kOk)};
+    QApplication::sendEvent(window.get(), &drop);
+    QTRY_VERIFY(answers.allGiven());
+    QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
+    QCOMPARE(field(*window, kFilePath), path);
+    QCOMPARE(field(*window, kBufferSize), QStringLiteral("40"));
 }
 
 } // namespace zephlin

@@ -26,6 +26,7 @@ private slots:
     void saveBufferWritesThePageToTheChosenFile();
     void insertIspCodeShowsTheBuiltInCodeAndTheRaisedSettings();
     void tickingAutoReloadReloadsTheChangedFileAtOnce();
+    void aDroppedFileLoadsThroughSelectArea();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow();
