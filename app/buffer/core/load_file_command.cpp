@@ -113,7 +113,7 @@ LoadFileResult reloadFile(Workspace& workspace, int page) {
         entry.finish(kNoFileToReload);
         return {};
     }
-    const LoadFileResult result = loadCode(workspace, utf8::fromWide(path), page, LoadForm::Reload);
+    LoadFileResult result = loadCode(workspace, utf8::fromWide(path), page, LoadForm::Reload);
     finishEntry(entry, result, workspace.language());
     return result;
 }

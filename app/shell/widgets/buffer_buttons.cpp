@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace zephlin {
 namespace {
 
@@ -197,7 +199,7 @@ void CZephlin_APDlg::watchCurrentFile() {
 void CZephlin_APDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        QTimer::singleShot(0, this, [this] { reloadWhenDue(); });
+        QMetaObject::invokeMethod(this, "reloadWhenDue", Qt::QueuedConnection);
     }
 }
 
@@ -213,9 +215,13 @@ void CZephlin_APDlg::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    // The drop returns to its source first; the load asks its questions after.
-    QTimer::singleShot(0, this,
-                       [this, path] { runExclusive([this, path] { loadFileNamed(path, true); }); });
+    droppedFile_ = path;
+    QMetaObject::invokeMethod(this, "loadDroppedFile", Qt::QueuedConnection);
+}
+
+void CZephlin_APDlg::loadDroppedFile() {
+    const QString path = std::exchange(droppedFile_, QString());
+    runExclusive([this, &path] { loadFileNamed(path, true); });
 }
 
 } // namespace zephlin

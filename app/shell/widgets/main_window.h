@@ -15,6 +15,7 @@
 #include "Zephlin_DLL.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <chrono>
@@ -141,7 +142,10 @@ private:
     void showLoad(const LoadFileResult& result, int page);
     void saveBufferClicked();
     void insertIspClicked();
-    void reloadWhenDue();
+    Q_INVOKABLE void reloadWhenDue();
+    // Queued after a drop, so that the drop returns to its source before
+    // the load asks its questions.
+    Q_INVOKABLE void loadDroppedFile();
     void reloadCurrentPage();
     void watchCurrentFile();
     void applyButtonStates(const std::vector<ButtonState>& states);
@@ -192,6 +196,7 @@ private:
     QAction* chineseEntry_ = nullptr;
     QFileSystemWatcher* fileWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;
+    QString droppedFile_;
 
     WindowRunnerHost* runnerHost_ = nullptr;
     PostedNotifications* notifications_ = nullptr;

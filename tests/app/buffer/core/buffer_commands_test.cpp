@@ -34,7 +34,7 @@ std::wstring withoutTimes(const std::wstring& log) {
     std::wstring text;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log.compare(i, 4, L"   [") == 0) {
-            i = log.find(L"]", i);
+            i = log.find(L']', i);
         } else if (log[i] != L'\r') {
             text += log[i];
         }
