@@ -29,7 +29,7 @@ int exitStatus(const Workspace& workspace) {
 namespace {
 
 // Load File, with a HEX file that has a damaged record refused after its
-// entry ("Checksum error") by a CommandFailure that names the line.
+// entry ("HEX record error (line %d)") by a CommandFailure that names the line.
 uint16_t loadCheckedFile(Workspace& workspace, const std::string& path, int page,
                          Placement placement) {
     const LoadFileResult loaded = loadFile(workspace, path, page, placement);

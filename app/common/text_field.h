@@ -20,4 +20,9 @@ inline void copyTextField(wchar_t* field, std::size_t capacity, std::wstring_vie
     field[length] = L'\0';
 }
 
+// The text of a field up to its terminating zero, never past its capacity.
+inline std::wstring_view textOfField(const wchar_t* field, std::size_t capacity) {
+    return {field, static_cast<std::size_t>(std::find(field, field + capacity, L'\0') - field)};
+}
+
 } // namespace zephlin

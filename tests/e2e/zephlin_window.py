@@ -269,6 +269,32 @@ class Session(_Started):
                 return control
         raise StepTimeout(f"the button {name!r} offers no press action")
 
+    def set_text(self, control, text):
+        """Replaces the text of an editable field, as typing it would."""
+        if not control.get_editable_text_iface().set_text_contents(text):
+            raise StepTimeout(f"the field {control.get_name()!r} took no text")
+
+    def choose_file(self, title, path, button, timeout=None):
+        """Answers a file dialog: the full path in its file name field, then
+        its Open or Save button."""
+        dialog = self.dialog(title, timeout)
+        field = _wait_until(lambda: self._file_name_field(dialog), timeout or self.timeout,
+                            f"the file name field of {title!r}")
+        self.set_text(field, path)
+        self.press(button, root=dialog)
+        _wait_until(lambda: self._top_level(title) is None, timeout or self.timeout,
+                    f"the dialog {title!r} to close")
+
+    def _file_name_field(self, dialog):
+        for node in self._descendants(dialog):
+            try:
+                if node.get_role_name() == "text" and (node.get_name() or "").startswith(
+                        "File name") and self._showing(node):
+                    return node
+            except Exception:
+                continue
+        return None
+
     def text_of(self, control):
         text = control.get_text_iface()
         return text.get_text(0, text.get_character_count())

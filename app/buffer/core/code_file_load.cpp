@@ -92,11 +92,7 @@ CodeFileLoad loadCodeFile(CodeBuffer& buffer, int page,
         record.filePath = path;
         record.fileExtension = extension;
     }
-    std::wstring label(path);
-    if (record.state == LoadState::Mixed) {
-        label += L" (Mixed file)";
-    }
-    return {ZEPHLIN_RESULT_PASS, std::move(label), {}};
+    return {ZEPHLIN_RESULT_PASS, loadLabel(path, record.state), {}};
 }
 
 CodeFileLoad loadCodeFileFromDisk(CodeBuffer& buffer, int page, const std::string& path,

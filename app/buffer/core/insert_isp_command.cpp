@@ -1,6 +1,7 @@
 #include "buffer/core/insert_isp_command.h"
 
 #include "buffer/core/image_hand_over.h"
+#include "buffer/core/image_placement.h"
 #include "common/text_field.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/ui_texts.h"
@@ -23,8 +24,14 @@ public:
     Preparation prepare() override {
         CodeBuffer& buffer = workspace_.buffer();
         std::vector<uint8_t> area = buffer.readArea(page_);
-        const std::size_t length = area.size();
-        // The library writes up to the area's capacity into the image.
+        std::size_t length = area.size();
+        // The library writes up to the area's capacity into the image; a
+        // filled page hands over all of it.
+        const FillMode fill = buffer.loadRecord(page_).fillMode;
+        applyFill(area, fill, buffer.capacity(page_));
+        if (fill != FillMode::None) {
+            length = area.size();
+        }
         area.resize(buffer.capacity(page_), 0xFF);
         ZephlinContext& record = workspace_.record();
         if (page_ == kMainPage) {
@@ -86,6 +93,12 @@ void chooseUserIsp(ZephlinContext& record, std::wstring_view fullPath) {
 
 std::unique_ptr<Command> makeInsertIsp(Workspace& workspace, int page) {
     return std::make_unique<InsertIspCommand>(workspace, page);
+}
+
+std::wstring ispLoadLabel(const Workspace& workspace, int page) {
+    const ZephlinContext& record = workspace.record();
+    return loadLabel(textOfField(record.ispCodeName, ZEPHLIN_PATH_CAPACITY),
+                     workspace.buffer().loadRecord(page).state);
 }
 
 } // namespace zephlin

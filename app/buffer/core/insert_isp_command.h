@@ -23,10 +23,14 @@ int ispTargetPage(uint32_t chipType);
 void chooseBuiltInIsp(ZephlinContext& record);
 void chooseUserIsp(ZephlinContext& record, std::wstring_view fullPath);
 
-// The command over the record's ISP choice and the target page's buffer. On
-// success the page's buffer holds the image, its load state follows the
-// insertion, the panel shows the raised settings, and the ISP code name
+// The command over the record's ISP choice and the target page's buffer and
+// fill mode: a filled page hands over the whole area, the rest of it 0x00 or
+// 0xFF. On success the page's buffer holds the image, its load state follows
+// the insertion, the panel shows the raised settings, and the ISP code name
 // keeps only its file name.
 std::unique_ptr<Command> makeInsertIsp(Workspace& workspace, int page);
+
+// The target page's File Path text after a passing insertion.
+std::wstring ispLoadLabel(const Workspace& workspace, int page);
 
 } // namespace zephlin

@@ -3,7 +3,9 @@
 #include "buffer/core/code_file_load.h"
 #include "common/text_field.h"
 #include "shell/core/control_ids.h"
+#include "shell/core/message_table.h"
 #include "shell/core/timed_entry.h"
+#include "shell/core/ui_texts.h"
 
 #include "support/utf8.h"
 
@@ -13,22 +15,25 @@
 namespace zephlin {
 namespace {
 
-uint16_t loadProject(Workspace& workspace, const std::string& path) {
+constexpr TextPair kNoFileToReload{L"No file to reload", L"没有可重载的文件"};
+
+LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
     ZephlinContext& record = workspace.record();
     const std::wstring fullPath = utf8::toWide(std::filesystem::absolute(path).string());
     copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY, fullPath);
     if (const uint16_t code = LoadKDXFooter(&record); code != ZEPHLIN_RESULT_PASS) {
-        return code;
+        return {code, {}, {}, true};
     }
     std::vector<uint8_t> code(record.codeSize);
     std::vector<uint8_t> data(record.dataSize);
+    const std::wstring codeFileName{textOfField(record.codeFileName, ZEPHLIN_PATH_CAPACITY)};
     record.codeImage = code.data();
     record.dataImage = record.dataSize != 0 ? data.data() : nullptr;
     const uint16_t result = LoadKDXBuffer(&record);
     record.codeImage = nullptr;
     record.dataImage = nullptr;
     if (result != ZEPHLIN_RESULT_PASS) {
-        return result;
+        return {result, {}, {}, true};
     }
     workspace.restoreProjectPart();
     CodeBuffer& buffer = workspace.buffer();
@@ -37,35 +42,80 @@ uint16_t loadProject(Workspace& workspace, const std::string& path) {
     if (!data.empty() && buffer.setArea(kSecondPage, data)) {
         buffer.loadRecord(kSecondPage).state = LoadState::SingleFile;
     }
-    return ZEPHLIN_RESULT_PASS;
+    return {ZEPHLIN_RESULT_PASS, {}, fullPath + L" (" + codeFileName + L")", true};
+}
+
+// The record names the main page's code file; a project saved later carries it.
+void nameCodeFile(Workspace& workspace, int page, const std::wstring& path) {
+    if (page == kMainPage) {
+        const std::wstring name = std::filesystem::path(path).filename().wstring();
+        copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, name);
+    }
+}
+
+LoadFileResult loadCode(Workspace& workspace, const std::string& fullPath, int page,
+                        LoadForm form) {
+    const CodeFileLoad loaded = loadCodeFileFromDisk(workspace.buffer(), page, fullPath, form);
+    if (loaded.result == ZEPHLIN_RESULT_PASS) {
+        nameCodeFile(workspace, page, utf8::toWide(fullPath));
+    }
+    return {loaded.result, loaded.damaged, loaded.label, false};
+}
+
+void finishEntry(TimedEntry& entry, const LoadFileResult& result, Language language) {
+    if (result.damaged) {
+        entry.finish(hexRecordErrorText(*result.damaged, language), result.result);
+    } else {
+        entry.finish(result.result);
+    }
 }
 
 } // namespace
 
-LoadFileResult loadFile(Workspace& workspace, const std::string& path, int page,
-                        Placement placement) {
+std::wstring hexRecordErrorText(const hex::DamagedRecord& damaged, Language language) {
+    const std::wstring line = std::to_wstring(damaged.line);
+    return language == Language::Chinese ? L"HEX记录错误 (第" + line + L"行)"
+                                         : L"HEX record error (line " + line + L")";
+}
+
+LoadFileResult loadFileChoosingArea(Workspace& workspace, const std::string& path, int page,
+                                    const AreaChoice& chooseArea) {
     TimedEntry entry(workspace, ids::kLoadFile);
-    const std::wstring extension = upperExtension(utf8::toWide(path));
-    uint16_t result = ZEPHLIN_RESULT_PASS;
-    std::optional<hex::DamagedRecord> damaged;
-    if (codeFileKind(extension) == CodeFileKind::Project) {
+    LoadFileResult result;
+    if (codeFileKind(upperExtension(utf8::toWide(path))) == CodeFileKind::Project) {
         result = loadProject(workspace, path);
     } else {
-        CodeBuffer& buffer = workspace.buffer();
-        buffer.setLoadAddress(placement.loadAddress);
-        buffer.setClearBufferOption(placement.clearBuffer);
-        buffer.loadRecord(page).fillMode = placement.fill;
-        const std::string fullPath = std::filesystem::absolute(path).string();
-        const CodeFileLoad loaded = loadCodeFileFromDisk(buffer, page, fullPath, LoadForm::Normal);
-        result = loaded.result;
-        damaged = loaded.damaged;
-        if (result == ZEPHLIN_RESULT_PASS && page == kMainPage) {
-            const std::wstring name = utf8::toWide(std::filesystem::path(path).filename().string());
-            copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, name);
+        const std::optional<Placement> placement = chooseArea();
+        if (!placement) {
+            entry.finish(outcomeText(ZEPHLIN_RESULT_CANCELLED));
+            return {};
         }
+        CodeBuffer& buffer = workspace.buffer();
+        buffer.setLoadAddress(placement->loadAddress);
+        buffer.setClearBufferOption(placement->clearBuffer);
+        buffer.loadRecord(page).fillMode = placement->fill;
+        result =
+            loadCode(workspace, std::filesystem::absolute(path).string(), page, LoadForm::Normal);
     }
-    entry.finish(result);
-    return {result, damaged};
+    finishEntry(entry, result, workspace.language());
+    return result;
+}
+
+LoadFileResult loadFile(Workspace& workspace, const std::string& path, int page,
+                        Placement placement) {
+    return loadFileChoosingArea(workspace, path, page, [placement] { return placement; });
+}
+
+LoadFileResult reloadFile(Workspace& workspace, int page) {
+    TimedEntry entry(workspace, texts::kAutoReload);
+    const std::wstring& path = workspace.buffer().loadRecord(page).filePath;
+    if (path.empty()) {
+        entry.finish(kNoFileToReload);
+        return {};
+    }
+    LoadFileResult result = loadCode(workspace, utf8::fromWide(path), page, LoadForm::Reload);
+    finishEntry(entry, result, workspace.language());
+    return result;
 }
 
 } // namespace zephlin

@@ -18,6 +18,14 @@ LoadState stateAfterIspInsert(LoadState before) {
                                                                       : LoadState::Mixed;
 }
 
+std::wstring loadLabel(std::wstring_view source, LoadState after) {
+    std::wstring label(source);
+    if (after == LoadState::Mixed) {
+        label += L" (Mixed file)";
+    }
+    return label;
+}
+
 bool reloadable(LoadState state) {
     return state == LoadState::SingleFile || state == LoadState::Mixed;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zephlin {
 
@@ -39,6 +40,9 @@ bool loadReplaces(LoadState before);
 LoadState stateAfterLoad(LoadState before, bool clearBuffer);
 // The state after Insert ISP-code on the page.
 LoadState stateAfterIspInsert(LoadState before);
+// The page's File Path text after a load or an insertion: the source's name,
+// with " (Mixed file)" once several sources share the buffer.
+std::wstring loadLabel(std::wstring_view source, LoadState after);
 // Whether Auto Reload reloads a page in this state: single file or mixed.
 bool reloadable(LoadState state);
 

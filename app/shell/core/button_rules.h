@@ -26,6 +26,12 @@ std::vector<ButtonState> buttonsAfterPartChange(const ZephlinBodyInfo& part);
 // KDX on unless the chip type cannot be saved as a project.
 std::vector<ButtonState> buttonsAfterDump(const ZephlinBodyInfo& part);
 
+// After a load that passed (Load File, Insert ISP-code): the same buttons as
+// after a dump.
+inline std::vector<ButtonState> buttonsAfterLoad(const ZephlinBodyInfo& part) {
+    return buttonsAfterDump(part);
+}
+
 // After a page is chosen: Program and Verify on when its buffer has bytes.
 std::vector<ButtonState> buttonsForPage(std::size_t bufferLength);
 

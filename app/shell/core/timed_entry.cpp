@@ -18,6 +18,11 @@ void TimedEntry::finish(TextPair outcome) {
     workspace_.log().writeTimeTrailer(elapsedTicks(start_, steadyMilliseconds()));
 }
 
+void TimedEntry::finish(std::wstring_view outcome, uint16_t resultCode) {
+    finish(TextPair{outcome, outcome});
+    workspace_.note(resultCode);
+}
+
 void TimedEntry::finish(uint16_t resultCode) {
     finish(outcomeText(resultCode));
     workspace_.note(resultCode);

@@ -7,6 +7,7 @@
 #include "shell/core/workspace.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace zephlin {
 
@@ -20,6 +21,9 @@ public:
     void finish(TextPair outcome);
     // Ends the entry with the outcome of a result code, which the workspace notes.
     void finish(uint16_t resultCode);
+    // Ends the entry with a text made for this failure (it names where the
+    // input is damaged); the workspace notes the result code.
+    void finish(std::wstring_view outcome, uint16_t resultCode);
 
 private:
     Workspace& workspace_;

@@ -30,6 +30,8 @@ WriterChoiceParse parseWriterChoice(const std::vector<std::string>& arguments) {
                    argument.size() > kStateAssignment.size()) {
             parse.choice.stateFile = std::string(argument.substr(kStateAssignment.size()));
             stateGiven = true;
+        } else if (!argument.starts_with("-") && parse.file.empty()) {
+            parse.file = argument;
         } else {
             parse.error = "unknown argument: " + std::string(argument);
             return parse;

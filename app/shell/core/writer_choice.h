@@ -3,6 +3,7 @@
 // "--sim-state FILE" to keep its chip across runs). A simulated writer is
 // always named in the caption so no operator mistakes it for a real box.
 // "--engineer" shows the Engineer button, which opens the register sheets.
+// An argument that is no option names a file to load at start.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct WriterChoice {
 struct WriterChoiceParse {
     WriterChoice choice;
     bool engineerMode = false; // "--engineer"
+    std::string file;          // a code or project file to load at start
     std::string error;         // empty when the arguments were understood
 };
 
@@ -34,7 +36,7 @@ bool applyWriterChoice(const WriterChoice& choice, std::string& error);
 std::wstring_view writerCaptionSuffix();
 
 inline constexpr std::string_view kWriterUsage =
-    "usage: Zephlin_AP [--writer=usb | --writer=sim [--sim-state FILE]] [--engineer]\n"
+    "usage: Zephlin_AP [--writer=usb | --writer=sim [--sim-state FILE]] [--engineer] [FILE]\n"
     "       Zephlin_AP --version\n";
 
 } // namespace zephlin

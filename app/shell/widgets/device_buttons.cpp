@@ -30,6 +30,7 @@ constexpr int kCommandButtons[] = {
 } // namespace
 
 void CZephlin_APDlg::wireDeviceButtons() {
+    wireBufferButtons();
     Workspace& ws = *workspace_;
     const auto command = [this](int id, std::function<std::unique_ptr<Command>()> make) {
         wireButton(id, [this, make = std::move(make)] { runCommand(make); });
@@ -81,7 +82,9 @@ void CZephlin_APDlg::runExclusive(const std::function<void()>& action) {
     if (busy()) {
         return;
     }
+    ++actionDepth_;
     action();
+    --actionDepth_;
     if (!busy()) {
         runnerHost_->carryOutDroppedClose();
     }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <array>
 #include <cstring>
@@ -42,6 +43,11 @@ public:
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdWString();
         options.engineerMode = parse.engineerMode;
         CZephlin_APDlg window(options);
+        if (!parse.file.empty()) {
+            // Once the window shows, so that the load's entry is seen.
+            const QString file = QString::fromLocal8Bit(parse.file);
+            QTimer::singleShot(0, &window, [&window, file] { window.loadFileAtStart(file); });
+        }
         window.exec();
 
         if (parse.choice.simulated && !parse.choice.stateFile.empty()) {

@@ -191,6 +191,7 @@ void CZephlin_APDlg::selectPage(int index) {
     }
     currentPage_ = index;
     applyButtonStates(buttonsForPage(workspace_->buffer().length(currentPage_)));
+    watchCurrentFile();
 }
 
 void CZephlin_APDlg::refreshPageInformation(int page) {
@@ -263,17 +264,6 @@ void CZephlin_APDlg::onModifyBufferClicked(bool ticked) {
         page->setEditable(editModes_.editable());
     }
     autoReload_->setEnabled(editModes_.autoReloadBoxEnabled());
-}
-
-void CZephlin_APDlg::onAutoReloadClicked(bool ticked) {
-    if (busy()) {
-        autoReload_->setChecked(!ticked);
-        return;
-    }
-    // Reloading a loaded page at once arrives with Load File, which owns the
-    // reload form.
-    editModes_.setAutoReload(ticked, workspace_->buffer().loadRecord(currentPage_).state);
-    modifyBuffer_->setEnabled(editModes_.modifyBoxEnabled());
 }
 
 void CZephlin_APDlg::reject() {

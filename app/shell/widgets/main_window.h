@@ -5,6 +5,7 @@
 #pragma once
 
 #include "buffer/core/buffer_edit_modes.h"
+#include "buffer/core/load_file_command.h"
 #include "common/text_pair.h"
 #include "shell/core/button_rules.h"
 #include "shell/core/device_commands.h"
@@ -14,6 +15,7 @@
 #include "Zephlin_DLL.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <chrono>
@@ -27,6 +29,10 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QFileSystemWatcher;
+class QTimer;
 class QProgressBar;
 class QTabWidget;
 
@@ -97,12 +103,21 @@ public:
     // The Engineer button: another modeless Engineer window on each click.
     void openEngineerWindow();
 
+    // Load File of a file named on the command line: as the button, without
+    // the file dialog and without Select Area (address 0, buffer cleared).
+    void loadFileAtStart(const QString& path);
+
 public slots:
     // The cancel path (close box, Escape): stores the part and the folders.
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Activation reloads the current page while Auto Reload is ticked.
+    void changeEvent(QEvent* event) override;
+    // A file dropped on the window is loaded as Load File would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls(const DialogUnitPlacer& placer);
@@ -121,6 +136,22 @@ private:
     // Dump Target's rendering: page information, tab 0, the buttons.
     void showDump();
     void openAutoDialog();
+    // Load File, Save Buffer, Insert ISP-code and Auto Reload
+    // (buffer_buttons.cpp).
+    void wireBufferButtons();
+    void loadFileClicked();
+    // After the file dialog (or a drop): with askArea the Select Area step.
+    void loadFileNamed(const QString& path, bool askArea);
+    // Finish of a passing load: File Path, page information, buttons.
+    void showLoad(const LoadFileResult& result, int page);
+    void saveBufferClicked();
+    void insertIspClicked();
+    Q_INVOKABLE void reloadWhenDue();
+    // Queued after a drop, so that the drop returns to its source before
+    // the load asks its questions.
+    Q_INVOKABLE void loadDroppedFile();
+    void reloadCurrentPage();
+    void watchCurrentFile();
     void applyButtonStates(const std::vector<ButtonState>& states);
     // The names a screen reader speaks for controls without a text of their
     // own, in the current language.
@@ -153,6 +184,8 @@ private:
     BufferEditModes editModes_;
     int currentPage_ = kMainPage;
     std::set<int> wiredButtons_;
+    // How many actions run now (one, or an action inside an action's dialog).
+    int actionDepth_ = 0;
 
     QComboBox* seriesList_ = nullptr;
     QComboBox* partList_ = nullptr;
@@ -164,6 +197,9 @@ private:
     LogPanel* logPanel_ = nullptr;
     QAction* englishEntry_ = nullptr;
     QAction* chineseEntry_ = nullptr;
+    QFileSystemWatcher* fileWatcher_ = nullptr;
+    QTimer* reloadTimer_ = nullptr;
+    QString droppedFile_;
 
     WindowRunnerHost* runnerHost_ = nullptr;
     PostedNotifications* notifications_ = nullptr;

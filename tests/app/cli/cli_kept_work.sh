@@ -85,7 +85,7 @@ contains err.txt "bad.hex, line 3: record checksum error"
 for command in program verify auto; do
     expect 65 "$command" bad.hex --part 0 "${state[@]}"
     contains err.txt "bad.hex, line 3: record checksum error"
-    contains out.txt "Load File =>Checksum error"
+    contains out.txt "Load File =>HEX record error (line 3)"
     grep -q "using the simulated writer" err.txt && fail "$command touched the writer"
 done
 expect 65 kdx-save bad.kdx bad.hex --part 0

@@ -36,6 +36,15 @@ TEST(WriterChoice, MistakesAreRefusedRatherThanIgnored) {
     EXPECT_FALSE(parseWriterChoice({"--sim-state", "chip.state"}).error.empty());
 }
 
+TEST(WriterChoice, OneFileIsLoadedAtStart) {
+    const WriterChoiceParse parse = parseWriterChoice({"--writer=sim", "code.hex"});
+    EXPECT_TRUE(parse.error.empty());
+    EXPECT_TRUE(parse.choice.simulated);
+    EXPECT_EQ(parse.file, "code.hex");
+    EXPECT_TRUE(parseWriterChoice({}).file.empty());
+    EXPECT_FALSE(parseWriterChoice({"one.hex", "two.hex"}).error.empty());
+}
+
 TEST(WriterChoice, TheCaptionNamesTheSimulator) {
     std::string error;
     ASSERT_TRUE(applyWriterChoice({true, ""}, error)) << error;
