@@ -20,4 +20,9 @@ inline void copyTextField(wchar_t* field, std::size_t capacity, std::wstring_vie
     field[length] = L'\0';
 }
 
+// The text of a field up to its terminating zero, within its capacity.
+inline std::wstring_view fieldText(const wchar_t* field, std::size_t capacity) {
+    return {field, wcsnlen(field, capacity)};
+}
+
 } // namespace zephlin

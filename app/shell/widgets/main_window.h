@@ -116,6 +116,9 @@ private:
     void dumpTarget();
     // Dump Target's rendering: page information, tab 0, the buttons.
     void showDump();
+    // Save KDX with the customer string dialog, the request-form question
+    // and the form; the remembered folder follows a successful save.
+    void saveKdx();
     void openAutoDialog();
     void applyButtonStates(const std::vector<ButtonState>& states);
     // The names a screen reader speaks for controls without a text of their
