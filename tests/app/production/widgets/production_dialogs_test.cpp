@@ -43,6 +43,17 @@ void answerMessageBox(int& shown) {
     });
 }
 
+// With ZEPHLIN_SHOTS set, a PNG of the dialog goes to that folder to be
+// looked at (no part of the catalogue opens the customer dialog in the window).
+void keepShot(QWidget& dialog, const QString& name) {
+    const QString folder = qEnvironmentVariable("ZEPHLIN_SHOTS");
+    if (!folder.isEmpty()) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(folder + QLatin1Char('/') + name));
+    }
+}
+
 } // namespace
 
 void ProductionDialogsTest::customerEditDropsSpacesAndStopsAtSixteen() {
@@ -68,6 +79,7 @@ void ProductionDialogsTest::customerEditDropsSpacesAndStopsAtSixteen() {
     // Closing without OK keeps what was typed.
     dialog.reject();
     QCOMPARE(customerStringText(record), std::wstring(L"XYZ"));
+    keepShot(dialog, QStringLiteral("customer-en.png"));
 }
 
 void ProductionDialogsTest::customerDialogShowsTheRecordsStringInChinese() {
@@ -80,6 +92,7 @@ void ProductionDialogsTest::customerDialogShowsTheRecordsStringInChinese() {
     QCOMPARE(findControl<QLineEdit>(&dialog, CCustomerSettingDlg::kEditId)->text(),
              QStringLiteral("LOT-9"));
     QCOMPARE(customerStringText(record), std::wstring(L"LOT-9"));
+    keepShot(dialog, QStringLiteral("customer-zh.png"));
 }
 
 void ProductionDialogsTest::emptyPartNoKeepsTheQuestionOpen() {
