@@ -23,7 +23,9 @@ constexpr std::array kOptions{
     KnownOption{"--isp", true},       KnownOption{"--max-counter", true},
     KnownOption{"--serial", true},    KnownOption{"--number", true},
     KnownOption{"--address", true},   KnownOption{"--increment", false},
-    KnownOption{"--help", false},     KnownOption{"--version", false},
+    KnownOption{"--to", true},        KnownOption{"--from", true},
+    KnownOption{"--part-no", true},   KnownOption{"--help", false},
+    KnownOption{"--version", false},
 };
 
 // Options every device and project command takes.

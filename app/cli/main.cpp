@@ -55,6 +55,7 @@ constexpr std::array kCommands{
     CommandEntry{"dump", runDump},
     CommandEntry{"kdx-save", runKdxSave},
     CommandEntry{"kdx-info", runKdxInfo},
+    CommandEntry{"kdx-form", runKdxForm},
     CommandEntry{"offline-load", runOfflineLoad},
     CommandEntry{"offline-info", runOfflineInfo},
     CommandEntry{"sim-produce", runSimProduce},
@@ -91,6 +92,8 @@ Project files
   kdx-save OUT.kdx FILE [--data FILE] [--set NAME=VALUE ...] [--steps LIST]
            [--customer TEXT] [--isp default|FILE]
   kdx-info FILE.kdx
+  kdx-form FILE.kdx OUT.pdf --part-no TEXT [--to TEXT] [--from TEXT]
+           the request form of a saved project, to print and sign
 
 Off-Line Mode
   offline-load FILE [--data FILE] [--max-counter N] [--set NAME=VALUE ...]

@@ -1,11 +1,14 @@
 #include "cli/project_cli.h"
 
+#include "buffer/core/code_file_io.h"
 #include "buffer/core/insert_isp_command.h"
 #include "cli/cli_choices.h"
 #include "cli/option_assignments.h"
 #include "cli/writer_setup.h"
 #include "production/core/customer_string.h"
 #include "production/core/project_export_command.h"
+#include "production/core/request_form_answers.h"
+#include "production/core/request_form_pdf.h"
 #include "shell/core/message_table.h"
 
 #include "common/text_field.h"
@@ -126,6 +129,31 @@ void printChecks(uint16_t footerResult, uint16_t bufferResult) {
     std::printf("check %-18s%s\n", "images readable", images);
 }
 
+struct ProjectLoad {
+    uint16_t footer = 0;
+    uint16_t images = 0; // 0 when the footer failed
+    uint16_t result() const { return footer != ZEPHLIN_RESULT_PASS ? footer : images; }
+};
+
+// Loads a project as the window does: the footer, then both images into
+// buffers sized from it (released again; only the checks count).
+ProjectLoad loadProject(ZephlinContext& record, const std::string& file) {
+    copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY,
+                  utf8::toWide(std::filesystem::absolute(file).string()));
+    ProjectLoad load;
+    load.footer = LoadKDXFooter(&record);
+    if (load.footer == ZEPHLIN_RESULT_PASS) {
+        std::vector<uint8_t> code(record.codeSize);
+        std::vector<uint8_t> data(record.dataSize);
+        record.codeImage = code.data();
+        record.dataImage = data.empty() ? nullptr : data.data();
+        load.images = LoadKDXBuffer(&record);
+        record.codeImage = nullptr;
+        record.dataImage = nullptr;
+    }
+    return load;
+}
+
 } // namespace
 
 int runKdxSave(Workspace& workspace, const Arguments& arguments) {
@@ -170,19 +198,9 @@ int runKdxInfo(Workspace& workspace, const Arguments& arguments) {
     requireShape(arguments, {}, 1, 1);
     ZephlinContext& record = workspace.record();
     const std::string& file = arguments.operands[0];
-    copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY,
-                  utf8::toWide(std::filesystem::absolute(file).string()));
-    const uint16_t footer = LoadKDXFooter(&record);
-    uint16_t buffer = 0;
-    if (footer == ZEPHLIN_RESULT_PASS) {
-        std::vector<uint8_t> code(record.codeSize);
-        std::vector<uint8_t> data(record.dataSize);
-        record.codeImage = code.data();
-        record.dataImage = data.empty() ? nullptr : data.data();
-        buffer = LoadKDXBuffer(&record);
-        record.codeImage = nullptr;
-        record.dataImage = nullptr;
-    }
+    const ProjectLoad load = loadProject(record, file);
+    const uint16_t footer = load.footer;
+    const uint16_t buffer = load.images;
     std::cout << "file              " << file << '\n';
     // A footer that fails its own checksum holds nothing worth showing.
     if (footer != ZEPHLIN_RESULT_OPEN_FILE_ERROR &&
@@ -195,10 +213,44 @@ int runKdxInfo(Workspace& workspace, const Arguments& arguments) {
     }
     std::cout.flush();
     printChecks(footer, buffer);
-    const uint16_t result = footer != ZEPHLIN_RESULT_PASS ? footer : buffer;
+    const uint16_t result = load.result();
     std::printf("result            %s\n",
                 utf8::fromWide(outcomeText(result).pick(workspace.language())).c_str());
     workspace.note(result);
+    return exitStatus(workspace);
+}
+
+int runKdxForm(Workspace& workspace, const Arguments& arguments) {
+    requireShape(arguments, {"--to", "--from", "--part-no"}, 2, 2);
+    const std::string partNo = arguments.value("--part-no").value_or("");
+    if (partNo.empty()) {
+        throw UsageError{"kdx-form needs --part-no TEXT: the form names the part ordered"};
+    }
+    ZephlinContext& record = workspace.record();
+    const std::string& file = arguments.operands[0];
+    const std::string& out = arguments.operands[1];
+    const ProjectLoad load = loadProject(record, file);
+    if (load.result() != ZEPHLIN_RESULT_PASS || !workspace.catalogue().contains(record.chipIndex)) {
+        const uint16_t result = load.result() != ZEPHLIN_RESULT_PASS
+                                    ? load.result()
+                                    : uint16_t{ZEPHLIN_RESULT_KDX_PART_NOT_SUPPORTED};
+        std::fprintf(stderr, "zephlin: %s: %s; no form is written\n", file.c_str(),
+                     utf8::fromWide(outcomeText(result).pick(workspace.language())).c_str());
+        workspace.note(result);
+        return exitStatus(workspace);
+    }
+    // After a save the form names the project file without its folder.
+    copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY,
+                  utf8::toWide(std::filesystem::path(file).filename().string()));
+    storeFormAnswers(record, utf8::toWide(arguments.value("--to").value_or("")),
+                     utf8::toWide(arguments.value("--from").value_or("")), utf8::toWide(partNo));
+    const std::vector<uint8_t> pdf =
+        requestFormPdf(record, workspace.catalogue().part(record.chipIndex));
+    if (!writeWholeFile(out, pdf)) {
+        throw CommandFailure{kExitCannotWrite, out + ": the form cannot be written"};
+    }
+    std::printf("request form of %s written to %s\n", file.c_str(), out.c_str());
+    workspace.note(ZEPHLIN_RESULT_PASS);
     return exitStatus(workspace);
 }
 

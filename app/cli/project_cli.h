@@ -1,4 +1,4 @@
-// The zephlin commands for project files: kdx-save and kdx-info.
+// The zephlin commands for project files: kdx-save, kdx-info and kdx-form.
 #pragma once
 
 #include "cli/cli_arguments.h"
@@ -14,5 +14,9 @@ int runKdxSave(Workspace& workspace, const Arguments& arguments);
 // kdx-info FILE.kdx: every footer field, the decoded options and the outcome
 // of each check the library makes when it loads the project.
 int runKdxInfo(Workspace& workspace, const Arguments& arguments);
+
+// kdx-form FILE.kdx OUT.pdf --part-no TEXT [--to TEXT] [--from TEXT]: the
+// request form of a saved project as a one-page PDF file.
+int runKdxForm(Workspace& workspace, const Arguments& arguments);
 
 } // namespace zephlin::cli

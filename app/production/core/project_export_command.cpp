@@ -4,6 +4,8 @@
 #include "shell/core/ui_texts.h"
 #include "shell/core/workspace_command.h"
 
+#include "common/text_field.h"
+
 #include "support/checksum16.h"
 
 namespace zephlin {
@@ -35,6 +37,36 @@ private:
     ImageHandOver images_{workspace_.record()};
 };
 
+constexpr TextPair kCancel{L"Cancel", L"取消"};
+
+class SaveKdxCommand : public ProjectExportCommand {
+public:
+    SaveKdxCommand(Workspace& workspace, SaveKdxSteps steps)
+        : ProjectExportCommand(workspace, ids::kSaveKdx, SaveKDX, CallForm::Direct),
+          steps_(std::move(steps)) {}
+
+    Preparation prepare() override {
+        const Preparation images = ProjectExportCommand::prepare();
+        if (images.record == nullptr) {
+            return images;
+        }
+        if (workspace_.part().customerDataFlag == 1 && steps_.confirmCustomerString &&
+            !steps_.confirmCustomerString()) {
+            return Preparation::refuse(kCancel);
+        }
+        copyTextField(images.record->projectFolder, ZEPHLIN_PATH_CAPACITY, steps_.projectFolder);
+        return images;
+    }
+    void beforeOutcome(uint16_t resultCode) override {
+        if (resultCode == ZEPHLIN_RESULT_PASS && steps_.afterSave) {
+            steps_.afterSave(workspace_.record());
+        }
+    }
+
+private:
+    SaveKdxSteps steps_;
+};
+
 } // namespace
 
 Preparation handOverProjectImages(Workspace& workspace, ImageHandOver& images) {
@@ -58,9 +90,8 @@ Preparation handOverProjectImages(Workspace& workspace, ImageHandOver& images) {
     return Preparation::use(record);
 }
 
-std::unique_ptr<Command> makeSaveKdx(Workspace& workspace) {
-    return std::make_unique<ProjectExportCommand>(workspace, ids::kSaveKdx, SaveKDX,
-                                                  CallForm::Direct);
+std::unique_ptr<Command> makeSaveKdx(Workspace& workspace, SaveKdxSteps steps) {
+    return std::make_unique<SaveKdxCommand>(workspace, std::move(steps));
 }
 
 std::unique_ptr<Command> makeOffLineMode(Workspace& workspace) {

@@ -8,7 +8,9 @@
 #include "shell/core/operation_runner.h"
 #include "shell/core/workspace.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace zephlin {
 
@@ -16,8 +18,21 @@ namespace zephlin {
 // when nothing is loaded.
 Preparation handOverProjectImages(Workspace& workspace, ImageHandOver& images);
 
+// What the window adds to a save: the customer string dialog, the folder the
+// save dialog starts in, and what follows a successful save.
+struct SaveKdxSteps {
+    // Asked when the part takes a customer string; false stops the save with
+    // "Cancel". Without it the record's customer string is saved as it is.
+    std::function<bool()> confirmCustomerString;
+    // The remembered project folder, copied into the record before the call.
+    std::wstring projectFolder;
+    // After a successful save, before "Pass": the record holds the folder
+    // chosen and the project's name, keys and time.
+    std::function<void(const ZephlinContext&)> afterSave;
+};
+
 // Save KDX: SaveKDX called directly (the library asks the host for the file).
-std::unique_ptr<Command> makeSaveKdx(Workspace& workspace);
+std::unique_ptr<Command> makeSaveKdx(Workspace& workspace, SaveKdxSteps steps = {});
 // Off-Line Mode: OffLineMode on a worker, with the wait cursor.
 std::unique_ptr<Command> makeOffLineMode(Workspace& workspace);
 

@@ -3,7 +3,12 @@
 #include "shell/widgets/main_window.h"
 
 #include "buffer/widgets/buffer_page.h"
+#include "common/text_field.h"
 #include "common/widgets/control_placement.h"
+#include "production/core/project_export_command.h"
+#include "production/widgets/customer_setting_dlg.h"
+#include "production/widgets/generate_form_dlg.h"
+#include "production/widgets/kdx_view_dlg.h"
 #include "shell/core/auto_process_model.h"
 #include "shell/core/auto_sequence.h"
 #include "shell/core/control_ids.h"
@@ -49,6 +54,7 @@ void CZephlin_APDlg::wireDeviceButtons() {
     command(ids::kReadChipChecksum, [&ws] { return makeReadChecksum(ws); });
     wireButton(ids::kDumpTarget, [this] { dumpTarget(); });
     wireButton(ids::kAuto, [this] { openAutoDialog(); });
+    wireButton(ids::kSaveKdx, [this] { saveKdx(); });
 
     // The buttons whose commands the window does not offer yet stay off.
     for (const int id : kCommandButtons) {
@@ -119,6 +125,26 @@ void CZephlin_APDlg::showDump() {
     currentPage_ = kMainPage;
     tabs_->setCurrentIndex(kMainPage);
     applyButtonStates(buttonsAfterDump(workspace_->part()));
+}
+
+void CZephlin_APDlg::saveKdx() {
+    Workspace& ws = *workspace_;
+    SaveKdxSteps steps;
+    steps.confirmCustomerString = [this, &ws] {
+        CCustomerSettingDlg dialog(ws.record(), ws.language(), this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    steps.projectFolder = folders_.get(DialogFolder::SaveKdx);
+    steps.afterSave = [this, &ws](const ZephlinContext& saved) {
+        folders_.set(DialogFolder::SaveKdx,
+                     std::wstring(textOfField(saved.projectFolder, ZEPHLIN_PATH_CAPACITY)));
+        CGenerateFormDlg question(ws.record(), ws.language(), this);
+        if (question.exec() == QDialog::Accepted) {
+            CKDXViewDlg view(ws.record(), ws.part(), ws.language(), this);
+            view.exec();
+        }
+    };
+    runCommand([&ws, &steps] { return makeSaveKdx(ws, std::move(steps)); });
 }
 
 void CZephlin_APDlg::openAutoDialog() {

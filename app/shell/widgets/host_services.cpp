@@ -4,10 +4,13 @@
 
 #include "Zephlin_DLL.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
 #include <QWidget>
+
+#include <cwchar>
 
 namespace zephlin {
 namespace {
@@ -25,6 +28,28 @@ void showMessage(void* userData, const wchar_t* text, int32_t kind) {
     servicesOf(userData).showMessage(QString::fromWCharArray(text), kind == ZEPHLIN_MESSAGE_STOP);
 }
 
+QString textOf(const wchar_t* text) {
+    return text != nullptr ? QString::fromWCharArray(text) : QString();
+}
+
+int32_t chooseSaveFile(void* userData, const ZephlinSaveFileRequest* request, wchar_t* path,
+                       size_t pathCapacity) {
+    if (request == nullptr || path == nullptr) {
+        return 0;
+    }
+    const std::wstring chosen =
+        servicesOf(userData)
+            .chooseSaveFile(textOf(request->filterText), textOf(request->defaultExtension),
+                            textOf(request->startFolder), request->confirmOverwrite == 1)
+            .toStdWString();
+    // A path that does not fit the library's buffer counts as cancelled.
+    if (chosen.empty() || chosen.size() >= pathCapacity) {
+        return 0;
+    }
+    std::wmemcpy(path, chosen.c_str(), chosen.size() + 1);
+    return 1;
+}
+
 } // namespace
 
 WindowHostServices::WindowHostServices(QWidget* window, WindowRunnerHost& runnerHost)
@@ -34,6 +59,7 @@ WindowHostServices::WindowHostServices(QWidget* window, WindowRunnerHost& runner
     services.userData = this;
     services.askYesNo = zephlin::askYesNo;
     services.showMessage = zephlin::showMessage;
+    services.chooseSaveFile = zephlin::chooseSaveFile;
     ZephlinSetHostServices(&services);
     installed_ = this;
 }
@@ -77,6 +103,29 @@ void WindowHostServices::showMessage(const QString& text, bool stop) {
             QMessageBox::information(window_, window_->windowTitle(), text);
         }
     });
+}
+
+QString WindowHostServices::chooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                           const QString& startFolder, bool confirmOverwrite) {
+    QString path;
+    onWindowThread([&] {
+        // The program's own dialog, the same on every desktop, so that
+        // assistive technology reaches its controls.
+        QFileDialog dialog(window_, QString(), startFolder, filter);
+        dialog.setObjectName(QStringLiteral("SaveKdxDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+        if (!confirmOverwrite) {
+            options |= QFileDialog::DontConfirmOverwrite;
+        }
+        dialog.setOptions(options);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            path = dialog.selectedFiles().constFirst();
+        }
+    });
+    return path;
 }
 
 } // namespace zephlin

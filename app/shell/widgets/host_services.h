@@ -1,5 +1,6 @@
 // The library's questions and messages as the window's message boxes: the
-// firmware-update questions (Yes/No) and the few messages it shows. A worker
+// firmware-update questions (Yes/No) and the few messages it shows; and the
+// save dialog of Save KDX as the program's own file dialog. A worker
 // thread's question is asked on the user-interface thread while the worker
 // waits; the run's input block steps aside so that the box can be answered.
 #pragma once
@@ -27,6 +28,9 @@ public:
 
     bool askYesNo(const QString& question);
     void showMessage(const QString& text, bool stop);
+    // The chosen full path; empty when the user cancelled.
+    QString chooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                           const QString& startFolder, bool confirmOverwrite);
 
 private:
     // Runs a box on the user-interface thread, from whichever thread asks;

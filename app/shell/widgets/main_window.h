@@ -135,6 +135,9 @@ private:
     void dumpTarget();
     // Dump Target's rendering: page information, tab 0, the buttons.
     void showDump();
+    // Save KDX with the customer string dialog, the request-form question
+    // and the form; the remembered folder follows a successful save.
+    void saveKdx();
     void openAutoDialog();
     // Load File, Save Buffer, Insert ISP-code and Auto Reload
     // (buffer_buttons.cpp).

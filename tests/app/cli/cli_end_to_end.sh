@@ -130,6 +130,19 @@ printf '\x00' | dd of=broken.kdx bs=1 seek=100 conv=notrunc status=none
 expect 16 kdx-info broken.kdx
 contains out.txt 'check image checksums   FAIL'
 
+# The request form of the saved project; a damaged project gives none.
+expect 0 kdx-form app.kdx form.pdf --to 'Site' --from 'Me' --part-no NB-1
+[ -s form.pdf ] && head -c 5 form.pdf | grep -q '%PDF-' || { echo "no form.pdf"; failures=$((failures + 1)); }
+if command -v pdftotext > /dev/null; then
+    pdftotext -layout form.pdf out.txt
+    contains out.txt 'veltrix KDX3.0 Request Form v1.2'
+    contains out.txt 'NB-1'
+    contains out.txt 'app.kdx'
+fi
+expect 64 kdx-form app.kdx form2.pdf
+expect 16 kdx-form broken.kdx form3.pdf --part-no NB-1
+[ ! -e form3.pdf ] || { echo "form3.pdf written"; failures=$((failures + 1)); }
+
 # Off-Line Mode: the writer loaded with a serial scheme, chips produced up to
 # the max counter, and what Read Info shows.
 offline=(--part 0 --writer sim --sim-state offline.sim)

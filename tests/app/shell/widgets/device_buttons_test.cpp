@@ -269,10 +269,11 @@ void DeviceButtonsTest::commandsNotOfferedYetStayDisabled() {
     auto window = openWindow();
     QVERIFY(window);
     click(*window, ids::kDumpTarget);
-    for (const int id : {ids::kSaveKdx, ids::kOffLineMode}) {
+    for (const int id : {ids::kOffLineMode}) {
         QVERIFY2(!enabled(*window, id), qPrintable(QString::number(id)));
     }
     QVERIFY(enabled(*window, ids::kProgram));
+    QVERIFY(enabled(*window, ids::kSaveKdx));
 }
 
 void DeviceButtonsTest::duringAWorkerRunNothingStartsAndACloseWaitsForItsEnd() {
