@@ -4,6 +4,7 @@
 
 #include "buffer/widgets/buffer_page.h"
 #include "common/widgets/control_placement.h"
+#include "production/widgets/offline_mode_handler.h"
 #include "shell/core/auto_process_model.h"
 #include "shell/core/auto_sequence.h"
 #include "shell/core/control_ids.h"
@@ -48,6 +49,7 @@ void CZephlin_APDlg::wireDeviceButtons() {
     command(ids::kReadChipChecksum, [&ws] { return makeReadChecksum(ws); });
     wireButton(ids::kDumpTarget, [this] { dumpTarget(); });
     wireButton(ids::kAuto, [this] { openAutoDialog(); });
+    wireButton(ids::kOffLineMode, [this] { runOffLineMode(*workspace_, this); });
 
     // The buttons whose commands the window does not offer yet stay off.
     for (const int id : kCommandButtons) {
