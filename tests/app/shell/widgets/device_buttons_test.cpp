@@ -269,11 +269,11 @@ void DeviceButtonsTest::commandsNotOfferedYetStayDisabled() {
     auto window = openWindow();
     QVERIFY(window);
     click(*window, ids::kDumpTarget);
-    for (const int id : {ids::kLoadFile, ids::kSaveBuffer, ids::kSaveKdx, ids::kInsertIspCode,
-                         ids::kOffLineMode}) {
+    for (const int id : {ids::kLoadFile, ids::kSaveBuffer, ids::kSaveKdx, ids::kInsertIspCode}) {
         QVERIFY2(!enabled(*window, id), qPrintable(QString::number(id)));
     }
     QVERIFY(enabled(*window, ids::kProgram));
+    QVERIFY(enabled(*window, ids::kOffLineMode));
 }
 
 void DeviceButtonsTest::duringAWorkerRunNothingStartsAndACloseWaitsForItsEnd() {
