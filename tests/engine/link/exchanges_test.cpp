@@ -2,8 +2,8 @@
 
 #include "link/target_session.h"
 #include "operations/target_setup_frame.h"
-#include "simulated_writer.h"
 #include "support/checksum16.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 
 #include "link/exchanges.h"
 #include "operations/target_setup_frame.h"
-#include "simulated_writer.h"
 #include "support/checksum16.h"
+#include "tests/support/simulated_writer.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ using testing::part;
 
 class StateFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zephlin-sim-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        path_ = folder_ / "writer.state";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { path_ = folder_.file("writer.state"); }
 
     sim::WriterSimulator& open() {
         sim::SimulatorOptions options;
@@ -46,7 +40,7 @@ protected:
         return writer;
     }
 
-    std::filesystem::path folder_;
+    testing::TemporaryFolder folder_;
     std::filesystem::path path_;
 };
 
@@ -141,7 +135,7 @@ TEST_F(StateFileTest, AFailedSaveKeepsThePreviousFile) {
     writer.state().chip = sim::SimulatedChip::fresh(0); // a 32 KB main area to write
     EXPECT_EXIT(saveUnderFileSizeLimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(std::filesystem::file_size(path_), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file is left";
@@ -154,13 +148,13 @@ TEST_F(StateFileTest, RefusesAnythingButARegularFile) {
     std::string error;
     EXPECT_EQ(sim::WriterSimulator::create(options, error), nullptr) << "no hang on a FIFO";
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-    options.stateFile = folder_;
+    options.stateFile = folder_.path();
     EXPECT_EQ(sim::WriterSimulator::create(options, error), nullptr);
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(StateFileTest, ALinkKeepsPointingAtTheStateItSaves) {
-    const std::filesystem::path target = folder_ / "real.state";
+    const std::filesystem::path target = folder_.path() / "real.state";
     std::filesystem::create_symlink("real.state", path_);
     std::string error;
     ASSERT_TRUE(open().saveState(error)) << error;
@@ -173,7 +167,7 @@ TEST_F(StateFileTest, ALinkKeepsPointingAtTheStateItSaves) {
 TEST_F(StateFileTest, OneProgramSharesItsHold) {
     open();
     sim::SimulatorOptions options;
-    options.stateFile = folder_ / "." / "writer.state";
+    options.stateFile = folder_.path() / "." / "writer.state";
     std::string error;
     EXPECT_NE(sim::WriterSimulator::create(options, error), nullptr) << error;
 }

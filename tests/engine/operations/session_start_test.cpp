@@ -1,7 +1,7 @@
 // The session start and CheckID, through the exports: the firmware questions
 // and updates, the target setup and the one result mapping.
-#include "device_test_support.h"
 #include "link/writer_firmware.h"
+#include "tests/support/device_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "project_test_support.h"
 #include "resources/embedded_images.h"
-#include "temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "project_test_support.h"
 #include "support/checksum16.h"
 #include "support/utf8.h"
-#include "temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

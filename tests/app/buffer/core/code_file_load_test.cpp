@@ -1,6 +1,7 @@
 #include "buffer/core/code_file_io.h"
 #include "buffer/core/code_file_load.h"
 #include "hex_text_builder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -132,14 +133,14 @@ TEST_F(CodeFileLoadTest, AHexFileWithADamagedRecordIsRefusedAndChangesNothing) {
 }
 
 TEST_F(CodeFileLoadTest, FilesOnDiskAreReadWhole) {
-    const auto path = std::filesystem::temp_directory_path() / "zephlin_code_file_load_test.hex";
+    const testing::TemporaryFolder folder;
+    const auto path = folder.file("code.hex");
     const Bytes hex = bytesOf(dataRecord(0, {1, 2, 3}));
     ASSERT_TRUE(writeWholeFile(path, hex));
     EXPECT_EQ(readWholeFile(path, 1000).bytes, hex);
     EXPECT_EQ(readWholeFile(path, 4).status, FileBytes::Status::TooLarge);
     EXPECT_EQ(loadCodeFileFromDisk(buffer, kMainPage, path.string(), LoadForm::Normal).result, 101);
     EXPECT_EQ(buffer.readArea(kMainPage), (Bytes{1, 2, 3}));
-    std::filesystem::remove(path);
 }
 
 } // namespace
