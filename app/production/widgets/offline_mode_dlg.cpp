@@ -75,6 +75,10 @@ COffLineModeDlg::COffLineModeDlg(OffLineModeModel& model, Language language,
     connectInputs();
     connect(this, &COffLineModeDlg::errorBeep, this, [] { QApplication::beep(); });
     render();
+    // The counter has the focus with its text selected, so that what is
+    // typed first replaces it.
+    maxCounter_->setFocus();
+    maxCounter_->selectAll();
 }
 
 void COffLineModeDlg::buildCounter(Language language) {
