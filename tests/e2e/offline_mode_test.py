@@ -25,7 +25,8 @@ def expect(condition, message):
 
 
 def session(desktop, program, folder, shots):
-    with Session(desktop, program, folder, ["--writer=sim"]) as window:
+    state = os.path.join(folder, "chip.state")
+    with Session(desktop, program, folder, ["--writer=sim", "--sim-state", state]) as window:
         window.press("Dump Target")
         window.wait_for_log(lambda log: "Dump Target =>Pass" in log, "Dump Target")
 
