@@ -9,6 +9,7 @@
 #include "production/widgets/customer_setting_dlg.h"
 #include "production/widgets/generate_form_dlg.h"
 #include "production/widgets/kdx_view_dlg.h"
+#include "production/widgets/offline_mode_handler.h"
 #include "shell/core/auto_process_model.h"
 #include "shell/core/auto_sequence.h"
 #include "shell/core/control_ids.h"
@@ -22,17 +23,6 @@
 #include <algorithm>
 
 namespace zephlin {
-namespace {
-
-// The buttons that run a command or open a command's dialog.
-constexpr int kCommandButtons[] = {
-    ids::kLoadFile,      ids::kSaveBuffer,  ids::kSaveKdx,        ids::kDumpTarget,
-    ids::kInsertIspCode, ids::kOffLineMode, ids::kCheckId,        ids::kErase,
-    ids::kBlankCheck,    ids::kProgram,     ids::kVerify,         ids::kAuto,
-    ids::kWriteOptions,  ids::kReadOptions, ids::kWholeChipErase, ids::kReadChipChecksum,
-};
-
-} // namespace
 
 void CZephlin_APDlg::wireDeviceButtons() {
     wireBufferButtons();
@@ -55,13 +45,7 @@ void CZephlin_APDlg::wireDeviceButtons() {
     wireButton(ids::kDumpTarget, [this] { dumpTarget(); });
     wireButton(ids::kAuto, [this] { openAutoDialog(); });
     wireButton(ids::kSaveKdx, [this] { saveKdx(); });
-
-    // The buttons whose commands the window does not offer yet stay off.
-    for (const int id : kCommandButtons) {
-        if (!wiredButtons_.contains(id)) {
-            enableControl(id, false);
-        }
-    }
+    wireButton(ids::kOffLineMode, [this] { runOffLineMode(*workspace_, this); });
 }
 
 void CZephlin_APDlg::wireButton(int id, std::function<void()> handler) {
@@ -69,17 +53,11 @@ void CZephlin_APDlg::wireButton(int id, std::function<void()> handler) {
     if (button == nullptr) {
         return;
     }
-    wiredButtons_.insert(id);
     connect(button, &QAbstractButton::clicked, this,
             [this, handler = std::move(handler)] { runExclusive(handler); });
     // On until a rule of the part or the buffers says otherwise; the window
     // applies those rules once it shows a part.
     enableControl(id, true);
-}
-
-bool CZephlin_APDlg::isCommandButton(int id) const {
-    return std::find(std::begin(kCommandButtons), std::end(kCommandButtons), id) !=
-           std::end(kCommandButtons);
 }
 
 void CZephlin_APDlg::runExclusive(const std::function<void()>& action) {

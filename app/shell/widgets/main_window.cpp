@@ -250,7 +250,7 @@ void CZephlin_APDlg::setControlText(int id, std::wstring_view text) {
 
 void CZephlin_APDlg::enableControl(int id, bool enabled) {
     if (QWidget* control = findControl(this, id)) {
-        control->setEnabled(enabled && (!isCommandButton(id) || wiredButtons_.contains(id)));
+        control->setEnabled(enabled);
     }
 }
 

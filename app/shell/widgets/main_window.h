@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 class QAction;
@@ -125,10 +124,9 @@ private:
     void buildBufferArea(QWidget* client, const DialogUnitPlacer& placer);
     void buildMenu();
     void startUp();
-    // The buttons' handlers. A command button without one stays disabled.
+    // The buttons' handlers.
     void wireDeviceButtons();
     void wireButton(int id, std::function<void()> handler);
-    bool isCommandButton(int id) const;
     void runCommand(const std::function<std::unique_ptr<Command>()>& make);
     // Outside the Auto sequence the device commands act on the selected tab.
     Areas selectedAreas() const;
@@ -186,7 +184,6 @@ private:
     LastFolders folders_;
     BufferEditModes editModes_;
     int currentPage_ = kMainPage;
-    std::set<int> wiredButtons_;
     // How many actions run now (one, or an action inside an action's dialog).
     int actionDepth_ = 0;
 

@@ -265,15 +265,14 @@ void DeviceButtonsTest::readChipChecksumWritesTheChecksumLine() {
              qPrintable(log));
 }
 
-void DeviceButtonsTest::commandsNotOfferedYetStayDisabled() {
+void DeviceButtonsTest::everyCommandIsOfferedOnceTheWindowHoldsADump() {
     auto window = openWindow();
     QVERIFY(window);
     click(*window, ids::kDumpTarget);
-    for (const int id : {ids::kOffLineMode}) {
-        QVERIFY2(!enabled(*window, id), qPrintable(QString::number(id)));
+    for (const int id : {ids::kLoadFile, ids::kSaveBuffer, ids::kSaveKdx, ids::kInsertIspCode,
+                         ids::kOffLineMode, ids::kProgram, ids::kVerify, ids::kAuto}) {
+        QVERIFY2(enabled(*window, id), qPrintable(QString::number(id)));
     }
-    QVERIFY(enabled(*window, ids::kProgram));
-    QVERIFY(enabled(*window, ids::kSaveKdx));
 }
 
 void DeviceButtonsTest::duringAWorkerRunNothingStartsAndACloseWaitsForItsEnd() {

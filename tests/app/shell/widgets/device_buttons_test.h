@@ -26,7 +26,7 @@ private slots:
     void aFailedDumpKeepsBuffersPagesAndButtons();
     void readOptionsShowsTheNowControlsOnlyWhenItPasses();
     void readChipChecksumWritesTheChecksumLine();
-    void commandsNotOfferedYetStayDisabled();
+    void everyCommandIsOfferedOnceTheWindowHoldsADump();
     void duringAWorkerRunNothingStartsAndACloseWaitsForItsEnd();
     void firmwareQuestionsAreAskedInTheWindow();
     void everyControlHasAnAccessibleName();
