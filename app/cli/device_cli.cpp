@@ -15,7 +15,7 @@ namespace {
 int runOne(Workspace& workspace, const Arguments& arguments, std::unique_ptr<Command> command) {
     WriterSetup writer(arguments);
     workspace.run(*command);
-    return exitStatus(workspace);
+    return writer.finish(exitStatus(workspace));
 }
 
 int runOnPart(Workspace& workspace, const Arguments& arguments,
@@ -40,7 +40,7 @@ int runWithImages(Workspace& workspace, const Arguments& arguments,
     }
     WriterSetup writer(arguments);
     operations();
-    return exitStatus(workspace);
+    return writer.finish(exitStatus(workspace));
 }
 
 void printOptionsRead(Workspace& workspace, const ZephlinContext& read) {
@@ -116,7 +116,7 @@ int runAuto(Workspace& workspace, const Arguments& arguments) {
     }
     WriterSetup writer(arguments);
     runAutoSequence(workspace);
-    return exitStatus(workspace);
+    return writer.finish(exitStatus(workspace));
 }
 
 int runDump(Workspace& workspace, const Arguments& arguments) {
@@ -128,31 +128,27 @@ int runDump(Workspace& workspace, const Arguments& arguments) {
     }
     ZephlinContext read{};
     bool passed = false;
+    int status = 0;
     {
         WriterSetup writer(arguments);
         const auto command =
             makeDumpTarget(workspace, [&](const ZephlinContext& scratch, DumpResult& areas) {
-                CodeBuffer& buffer = workspace.buffer();
-                buffer.setArea(kMainPage, areas.main);
-                buffer.loadRecord(kMainPage) = {LoadState::Dumped, FillMode::None, {}, {}};
-                if (workspace.part().secondAreaSize != 0) {
-                    buffer.setArea(kSecondPage, areas.second);
-                    buffer.loadRecord(kSecondPage) = {LoadState::Dumped, FillMode::None, {}, {}};
-                }
+                takeDump(workspace, scratch, areas);
                 read = scratch;
                 passed = true;
             });
         workspace.run(*command);
+        status = writer.finish(exitStatus(workspace));
     }
     if (!passed) {
-        return exitStatus(workspace);
+        return status;
     }
     printOptionsRead(workspace, read);
     bool written = saveBuffer(workspace, kMainPage, arguments.operands[0]);
     if (withSecond) {
         written = saveBuffer(workspace, kSecondPage, *arguments.value("--data")) && written;
     }
-    return written ? exitStatus(workspace) : kExitCannotWrite;
+    return written ? status : kExitCannotWrite;
 }
 
 } // namespace zephlin::cli

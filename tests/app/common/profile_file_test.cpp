@@ -1,5 +1,6 @@
 #include "common/profile_file.h"
 #include "common/profile_text.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace zephlin {
 namespace {
@@ -60,26 +60,18 @@ TEST(ProfileText, DecodesUtf8Utf16AndGarbage) {
     EXPECT_EQ(ProfileText::fromBytes(utf16).value(L"S", L"K"), L"中");
     const auto garbage =
         ProfileText::fromBytes(std::string("[S]\nK=\xFF\xC0\x80\xE4\xB8\n\0\0=\0", 16));
-    EXPECT_EQ(garbage.value(L"S", L"K"), L"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(garbage.value(L"S", L"K"), L"\xDCFF\xDCC0\xDC80\xDCE4\xDCB8");
 }
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zephlin-profile-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::filesystem::path file() const { return folder_ / "Setting.ini"; }
+    std::filesystem::path file() const { return folder_.file("Setting.ini"); }
     void write(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
     std::string read() const {
         std::ifstream in(file(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path folder_;
+    testing::TemporaryFolder folder_;
 };
 
 TEST_F(ProfileFileTest, MissingFileOrKeyGivesTheDefault) {
@@ -115,7 +107,7 @@ TEST_F(ProfileFileTest, WritesCreateTheFileAndReplaceItWhole) {
     EXPECT_EQ(
         read(),
         "[Setting]\nLanguage=1\nLoadFilePath=/home/\xE6\x93\x8D\xE4\xBD\x9C\xE5\x91\x98/hex\n");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "Setting.ini.new"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("Setting.ini.new")));
 }
 
 TEST_F(ProfileFileTest, AFileTooLargeToBeOursIsNeitherReadNorRewritten) {

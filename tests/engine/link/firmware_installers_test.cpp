@@ -3,9 +3,9 @@
 #include "link/exchanges.h"
 #include "link/writer_firmware.h"
 #include "resources/embedded_images.h"
-#include "simulated_writer.h"
 #include "support/byte_order.h"
 #include "support/checksum16.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "link/simulator/offline_store.h"
 
 #include "link/exchanges.h"
-#include "simulated_writer.h"
 #include "support/byte_order.h"
 #include "support/checksum16.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

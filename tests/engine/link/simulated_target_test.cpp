@@ -4,8 +4,8 @@
 #include "link/simulator/box_status.h"
 #include "link/target_session.h"
 #include "operations/target_setup_frame.h"
-#include "simulated_writer.h"
 #include "support/checksum16.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "link/target_session.h"
 #include "link/writer_firmware.h"
 #include "operations/target_setup_frame.h"
-#include "simulated_writer.h"
 #include "support/byte_order.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "link/exchanges.h"
 #include "link/update_frames.h"
 #include "operations/target_setup_frame.h"
-#include "simulated_writer.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

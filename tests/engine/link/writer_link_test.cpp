@@ -2,7 +2,7 @@
 
 #include "link/command_frame.h"
 
-#include "simulated_writer.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // about 30 s for the boot-mode search of an update), with the result word
 // holding the code and no writer handle left open.
 #include "Zephlin_DLL.h"
-#include "device_test_support.h"
 #include "link/simulator/simulator_faults.h"
+#include "tests/support/device_test_support.h"
 
 #include <gtest/gtest.h>
 

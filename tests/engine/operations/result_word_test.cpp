@@ -1,7 +1,7 @@
 // The result-word protocol as a program uses it: an export on a worker
 // thread, the caller polling the word without a lock. Built and run under
 // ThreadSanitizer as well (label "worker-thread").
-#include "device_test_support.h"
+#include "tests/support/device_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // OffLineMode and ReadOffLineModeInfo as a program calls them: the record in,
 // the result word out, the writer link closed afterwards.
-#include "../operations/device_test_support.h"
 #include "Zephlin_DLL.h"
+#include "tests/support/device_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "project/project_writer.h"
 #include "project_test_support.h"
-#include "temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

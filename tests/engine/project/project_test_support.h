@@ -2,12 +2,12 @@
 // option settings that differ from a part's defaults.
 #pragma once
 
-#include "../pattern_image.h"
 #include "Zephlin_DLL.h"
 #include "catalogue/chip_catalogue.h"
 #include "operations/option_codec.h"
 #include "operations/option_settings.h"
 #include "support/checksum16.h"
+#include "tests/support/pattern_image.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "engineer/core/engineer_sheet_model.h"
 #include "engineer/core/read_file.h"
 
+#include "tests/support/temporary_folder.h"
 #include "tests/support/test_workspace.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +39,10 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
 
 class FolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("zephlin-engineer-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
-        folder_ = root_ / "work";
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { std::filesystem::create_directory(folder_); }
 
-    std::filesystem::path root_;
-    std::filesystem::path folder_;
+    testing::TemporaryFolder root_;
+    std::filesystem::path folder_ = root_.file("work");
 };
 
 TEST(EngineerIni, SheetsItemsAndBitNames) {
@@ -209,9 +202,9 @@ TEST_F(FolderTest, ReadWritesItsFileOnlyInsideTheFolder) {
     testing::TestWorkspace workspace;
     EngineerSheetModel model = sheet0("[Sheet0]\nName=../x\nReadOfBytes=16\n");
     runEngineerRead(*workspace, model, folder_);
-    EXPECT_FALSE(std::filesystem::exists(root_ / "x.bin"));
+    EXPECT_FALSE(std::filesystem::exists(root_.file("x.bin")));
     EXPECT_EQ(fileBytes(folder_ / "___x.bin"), std::vector<uint8_t>(16, 0xFF));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_.path()),
                             std::filesystem::directory_iterator()),
               1);
 }

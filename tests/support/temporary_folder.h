@@ -1,6 +1,7 @@
 // A folder of its own for a test's files, removed with everything in it.
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -15,7 +16,12 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zephlin-test-XXXXXX");
-        path_ = ::mkdtemp(pattern.data());
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::filesystem::filesystem_error(
+                "cannot create a test folder", pattern,
+                std::error_code(errno, std::generic_category()));
+        }
+        path_ = pattern;
     }
     ~TemporaryFolder() {
         std::error_code ignored;
@@ -24,6 +30,7 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
     std::wstring widePath(const std::string& name) const { return file(name).wstring(); }
 

@@ -3,12 +3,12 @@
 // writer in the middle of an export.
 #pragma once
 
-#include "../link/simulated_writer.h"
-#include "../pattern_image.h"
 #include "Zephlin_DLL.h"
 #include "link/command_frame.h"
 #include "link/writer_connection.h"
 #include "support/checksum16.h"
+#include "tests/support/pattern_image.h"
+#include "tests/support/simulated_writer.h"
 
 #include <gtest/gtest.h>
 
