@@ -101,6 +101,8 @@ Words after "--" are operands even when they begin with "-".
 Global options
   --part NAME|INDEX             the part, by name or chip index (zephlin parts)
   --writer usb|sim              the USB writer box (default) or the simulated writer
+  --writer-path NODE            the writer box at this device node (/dev/hidrawN)
+  --writer-serial TEXT          the writer box with this USB serial string
   --sim-state FILE              the simulated writer's state, kept between commands
   --sim-fault NAME[=N]          inject a simulator fault (repeatable)
   --sim-latency-us N            the simulated writer's delay per report

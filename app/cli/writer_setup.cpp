@@ -53,6 +53,20 @@ bool isSimulator(const Arguments& arguments) {
 
 bool checkedAnswer(const Arguments& arguments);
 
+// The box chosen by --writer-path or --writer-serial; empty: the first one.
+std::string chosenBox(const Arguments& arguments) {
+    const auto path = arguments.value("--writer-path");
+    const auto serial = arguments.value("--writer-serial");
+    if (path && serial) {
+        throw UsageError{"--writer-path and --writer-serial each choose a box; give one"};
+    }
+    if ((path && path->empty()) || (serial && serial->empty())) {
+        throw UsageError{std::string(path ? "--writer-path" : "--writer-serial") +
+                         " needs a value"};
+    }
+    return path.value_or(serial.value_or(""));
+}
+
 } // namespace
 
 std::optional<uint32_t> parseNumber(std::string_view text) {
@@ -89,6 +103,7 @@ void checkWriterOptions(const Arguments& arguments) {
             }
         }
     }
+    chosenBox(arguments);
     // A report takes about a millisecond on a real writer; a second per
     // report already makes a Check ID take seconds.
     constexpr uint32_t kLongestLatency = 1'000'000;
@@ -126,6 +141,9 @@ HostServicesScope::~HostServicesScope() {
 WriterSetup::WriterSetup(const Arguments& arguments)
     : services_(checkedAnswer(arguments), std::nullopt) {
     simulated_ = isSimulator(arguments);
+    if (ZephlinChooseWriter(chosenBox(arguments).c_str()) != 1) {
+        throw CommandFailure{kExitInternal, "the writer box cannot be chosen"};
+    }
     if (!simulated_) {
         if (ZephlinUseUsbWriter() != 1) {
             throw CommandFailure{kExitInternal, "the USB writer cannot be selected"};
