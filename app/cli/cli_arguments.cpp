@@ -36,12 +36,13 @@ constexpr std::array kOptions{
     KnownOption{"--help", false},
     KnownOption{"--writer-path", true},
     KnownOption{"--writer-serial", true},
+    KnownOption{"--sim-writers", true},
 };
 
 // Options every device and project command takes.
-constexpr std::array<std::string_view, 9> kGlobalOptions{
+constexpr std::array<std::string_view, 10> kGlobalOptions{
     "--writer",         "--writer-path", "--writer-serial", "--sim-state", "--sim-fault",
-    "--sim-latency-us", "--part",        "--lang",          "--yes"};
+    "--sim-latency-us", "--sim-writers", "--part",          "--lang",      "--yes"};
 
 const KnownOption* findOption(std::string_view name) {
     const auto found = std::ranges::find_if(

@@ -106,6 +106,8 @@ Global options
   --sim-state FILE              the simulated writer's state, kept between commands
   --sim-fault NAME[=N]          inject a simulator fault (repeatable)
   --sim-latency-us N            the simulated writer's delay per report
+  --sim-writers N               simulated boxes SIM-1..SIM-N (--writer-serial
+                                chooses one), state in FILE.1..FILE.N
   --lang en|zh                  the language of the log
   --yes                         answer Yes to writer firmware updates (default No)
   --help                        this text
