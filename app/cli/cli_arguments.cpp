@@ -13,24 +13,40 @@ struct KnownOption {
 
 // Every option of every command; requireShape decides which a command takes.
 constexpr std::array kOptions{
-    KnownOption{"--writer", true},    KnownOption{"--sim-state", true},
-    KnownOption{"--sim-fault", true}, KnownOption{"--sim-latency-us", true},
-    KnownOption{"--part", true},      KnownOption{"--lang", true},
-    KnownOption{"--yes", false},      KnownOption{"--area", true},
-    KnownOption{"--data", true},      KnownOption{"--steps", true},
-    KnownOption{"--at", true},        KnownOption{"--fill", true},
-    KnownOption{"--set", true},       KnownOption{"--customer", true},
-    KnownOption{"--isp", true},       KnownOption{"--max-counter", true},
-    KnownOption{"--serial", true},    KnownOption{"--number", true},
-    KnownOption{"--address", true},   KnownOption{"--increment", false},
-    KnownOption{"--to", true},        KnownOption{"--from", true},
-    KnownOption{"--part-no", true},   KnownOption{"--help", false},
+    KnownOption{"--writer", true},
+    KnownOption{"--sim-state", true},
+    KnownOption{"--sim-fault", true},
+    KnownOption{"--sim-latency-us", true},
+    KnownOption{"--part", true},
+    KnownOption{"--lang", true},
+    KnownOption{"--yes", false},
+    KnownOption{"--area", true},
+    KnownOption{"--data", true},
+    KnownOption{"--steps", true},
+    KnownOption{"--at", true},
+    KnownOption{"--fill", true},
+    KnownOption{"--set", true},
+    KnownOption{"--customer", true},
+    KnownOption{"--isp", true},
+    KnownOption{"--max-counter", true},
+    KnownOption{"--serial", true},
+    KnownOption{"--number", true},
+    KnownOption{"--address", true},
+    KnownOption{"--increment", false},
+    KnownOption{"--to", true},
+    KnownOption{"--from", true},
+    KnownOption{"--part-no", true},
+    KnownOption{"--help", false},
     KnownOption{"--version", false},
+    KnownOption{"--writer-path", true},
+    KnownOption{"--writer-serial", true},
+    KnownOption{"--sim-writers", true},
 };
 
 // Options every device and project command takes.
-constexpr std::array<std::string_view, 7> kGlobalOptions{
-    "--writer", "--sim-state", "--sim-fault", "--sim-latency-us", "--part", "--lang", "--yes"};
+constexpr std::array<std::string_view, 10> kGlobalOptions{
+    "--writer",         "--writer-path", "--writer-serial", "--sim-state", "--sim-fault",
+    "--sim-latency-us", "--sim-writers", "--part",          "--lang",      "--yes"};
 
 const KnownOption* findOption(std::string_view name) {
     const auto found = std::ranges::find_if(

@@ -110,9 +110,13 @@ Words after "--" are operands even when they begin with "-".
 Global options
   --part NAME|INDEX             the part, by name or chip index (zephlin parts)
   --writer usb|sim              the USB writer box (default) or the simulated writer
+  --writer-path NODE            the writer box at this device node (/dev/hidrawN)
+  --writer-serial TEXT          the writer box with this USB serial string
   --sim-state FILE              the simulated writer's state, kept between commands
   --sim-fault NAME[=N]          inject a simulator fault (repeatable)
   --sim-latency-us N            the simulated writer's delay per report
+  --sim-writers N               simulated boxes SIM-1..SIM-N (--writer-serial
+                                chooses one), state in FILE.1..FILE.N
   --lang en|zh                  the language of the log
   --yes                         answer Yes to writer firmware updates (default No)
   --help                        this text

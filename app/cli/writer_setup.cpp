@@ -53,6 +53,25 @@ bool isSimulator(const Arguments& arguments) {
 
 bool checkedAnswer(const Arguments& arguments);
 
+// The box chosen by --writer-path or --writer-serial; empty: the first one.
+std::string chosenBox(const Arguments& arguments) {
+    const auto path = arguments.value("--writer-path");
+    const auto serial = arguments.value("--writer-serial");
+    if (path && serial) {
+        throw UsageError{"--writer-path and --writer-serial each choose a box; give one"};
+    }
+    if ((path && path->empty()) || (serial && serial->empty())) {
+        throw UsageError{std::string(path ? "--writer-path" : "--writer-serial") +
+                         " needs a value"};
+    }
+    return path.value_or(serial.value_or(""));
+}
+
+// The most simulated boxes one station presents.
+constexpr uint32_t kMostSimulatedBoxes = 64;
+
+uint32_t simulatedBoxCount(const Arguments& arguments);
+
 } // namespace
 
 std::optional<uint32_t> parseNumber(std::string_view text) {
@@ -83,12 +102,15 @@ std::optional<uint32_t> parseHex(std::string_view text) {
 
 void checkWriterOptions(const Arguments& arguments) {
     if (!isSimulator(arguments)) {
-        for (const char* option : {"--sim-state", "--sim-fault", "--sim-latency-us"}) {
+        for (const char* option :
+             {"--sim-state", "--sim-fault", "--sim-latency-us", "--sim-writers"}) {
             if (arguments.has(option)) {
                 throw UsageError{std::string(option) + " needs --writer sim"};
             }
         }
     }
+    chosenBox(arguments);
+    simulatedBoxCount(arguments);
     // A report takes about a millisecond on a real writer; a second per
     // report already makes a Check ID take seconds.
     constexpr uint32_t kLongestLatency = 1'000'000;
@@ -102,6 +124,45 @@ void checkWriterOptions(const Arguments& arguments) {
 }
 
 namespace {
+
+uint32_t simulatedBoxCount(const Arguments& arguments) {
+    const auto given = arguments.value("--sim-writers");
+    if (!given) {
+        return 0;
+    }
+    const auto count = parseNumber(*given);
+    if (!count || *count == 0 || *count > kMostSimulatedBoxes) {
+        throw UsageError{"--sim-writers takes a number from 1 to 64, not " + *given};
+    }
+    return *count;
+}
+
+// With --sim-writers N the station has the boxes "SIM-1" to "SIM-N", each
+// with its own state file (FILE.1 to FILE.N beside --sim-state FILE). A
+// command simulates the box --writer-serial names, or the first one; a
+// serial string of no box leaves the simulated box unchosen, so the command
+// finds no writer.
+struct SimulatedBox {
+    std::string serialNumber; // empty without --sim-writers
+    std::string stateFile;
+};
+
+SimulatedBox simulatedBox(const Arguments& arguments) {
+    const std::string stateFile = arguments.value("--sim-state").value_or("");
+    const uint32_t count = simulatedBoxCount(arguments);
+    if (count == 0) {
+        return {{}, stateFile};
+    }
+    uint32_t box = 1;
+    const std::string chosen = arguments.value("--writer-serial").value_or("");
+    for (uint32_t k = 1; k <= count; ++k) {
+        if (chosen == "SIM-" + std::to_string(k)) {
+            box = k;
+        }
+    }
+    const std::string index = std::to_string(box);
+    return {"SIM-" + index, stateFile.empty() ? stateFile : stateFile + "." + index};
+}
 
 // The firmware answer of a command line whose writer options are sound.
 bool checkedAnswer(const Arguments& arguments) {
@@ -126,13 +187,17 @@ HostServicesScope::~HostServicesScope() {
 WriterSetup::WriterSetup(const Arguments& arguments)
     : services_(checkedAnswer(arguments), std::nullopt) {
     simulated_ = isSimulator(arguments);
+    if (ZephlinChooseWriter(chosenBox(arguments).c_str()) != 1) {
+        throw CommandFailure{kExitInternal, "the writer box cannot be chosen"};
+    }
     if (!simulated_) {
         if (ZephlinUseUsbWriter() != 1) {
             throw CommandFailure{kExitInternal, "the USB writer cannot be selected"};
         }
         return;
     }
-    const std::string stateFile = arguments.value("--sim-state").value_or("");
+    const SimulatedBox box = simulatedBox(arguments);
+    const std::string& stateFile = box.stateFile;
     const std::vector<std::string> faults = arguments.values("--sim-fault");
     std::vector<const char*> faultNames;
     faultNames.reserve(faults.size());
@@ -146,12 +211,14 @@ WriterSetup::WriterSetup(const Arguments& arguments)
     options.faultCount = faultNames.size();
     options.latencyMicroseconds =
         parseNumber(arguments.value("--sim-latency-us").value_or("0")).value_or(0);
+    options.serialNumber = box.serialNumber.empty() ? nullptr : box.serialNumber.c_str();
     char error[512] = {};
     if (ZephlinUseSimulatedWriter(&options, error, sizeof error) != 1) {
         throw UsageError{std::string("simulated writer: ") + error};
     }
     savesState_ = !stateFile.empty();
-    std::fprintf(stderr, "zephlin: using the simulated writer%s%s\n",
+    std::fprintf(stderr, "zephlin: using the simulated writer%s%s%s%s\n",
+                 box.serialNumber.empty() ? "" : " ", box.serialNumber.c_str(),
                  savesState_ ? ", state in " : " (no writer box)", stateFile.c_str());
 }
 

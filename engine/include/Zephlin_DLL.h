@@ -725,6 +725,10 @@ typedef struct ZephlinSimulatorOptions {
         part asked for. */
     int32_t useFixedPart;
     int32_t fixedChipIndex;
+    /** The simulated box's USB serial string in normal mode (UTF-8), which
+        ZephlinChooseWriter can name; NULL or empty: none. Added after the
+        first release. */
+    const char* serialNumber;
 } ZephlinSimulatorOptions;
 
 /** @brief One fault the simulator can inject. */
@@ -757,6 +761,21 @@ ZEPHLIN_API int32_t ZephlinUseSimulatedWriter(const ZephlinSimulatorOptions* opt
 
     @returns ZEPHLIN_WRITER_USB or ZEPHLIN_WRITER_SIMULATOR. */
 ZEPHLIN_API int32_t ZephlinSelectedWriter(void);
+
+/** @brief Chooses the writer box the device exports open, for a station with
+    several boxes on one computer.
+
+    The choice stays for every later export and across writer selections
+    until it is changed. A box in normal mode is taken only when its device
+    node (ZephlinWriterInfo.path, for example "/dev/hidraw3") or its USB
+    serial string (ZephlinWriterInfo.serialNumber) equals the choice; when
+    none does, a device export returns ZEPHLIN_RESULT_NO_WRITER. While a
+    box's firmware is updated, its boot loader is taken as found.
+
+    @param pathOrSerial UTF-8; NULL or empty: the first box, as without a
+        choice.
+    @returns 1; 0 when the choice cannot be stored (the previous one stays). */
+ZEPHLIN_API int32_t ZephlinChooseWriter(const char* pathOrSerial);
 
 /** @brief Writes the simulator's state to its state file.
 
@@ -818,6 +837,9 @@ typedef struct ZephlinWriterInfo {
     const char* reason;
     /** The next entry, or NULL after the last. */
     struct ZephlinWriterInfo* next;
+    /** The box's USB serial string (UTF-8), "" when it shows none. Added
+        after the first release. */
+    const char* serialNumber;
 } ZephlinWriterInfo;
 
 /** @brief Lists the writer boxes the selected writer backend shows.

@@ -2,10 +2,17 @@
 
 namespace zephlin {
 
-HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId) {
+bool isChosen(const HidInterfaceInfo& interface, const std::string& choice) {
+    return choice.empty() || interface.path == choice ||
+           (!interface.serialNumber.empty() && interface.serialNumber == choice);
+}
+
+HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId,
+                             const std::string& choice) {
     HidOpening opening;
     for (const HidInterfaceInfo& interface : backend.enumerate(vendorId, productId)) {
-        if (interface.vendorId != vendorId || interface.productId != productId) {
+        if (interface.vendorId != vendorId || interface.productId != productId ||
+            !isChosen(interface, choice)) {
             continue;
         }
         HidOpenFailure failure;

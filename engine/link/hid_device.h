@@ -60,6 +60,7 @@ struct HidInterfaceInfo {
     std::string path;
     uint16_t vendorId = 0;
     uint16_t productId = 0;
+    std::string serialNumber; // the USB serial string (UTF-8); empty when it has none
 };
 
 // Why an interface could not be opened, in the system's words: its error
@@ -99,8 +100,14 @@ struct HidOpening {
     std::optional<HidRefusal> refusal;
 };
 
-// The first interface in enumeration order whose IDs match and that can be
-// opened; interfaces that cannot be opened are skipped.
-HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId);
+// The first interface in enumeration order whose IDs match, that the choice
+// accepts and that can be opened; interfaces that cannot be opened are
+// skipped. An empty choice accepts every interface; otherwise it names one by
+// its device node or its USB serial string.
+HidOpening openFirstMatching(HidBackend& backend, uint16_t vendorId, uint16_t productId,
+                             const std::string& choice = {});
+
+// Whether the choice (as for openFirstMatching) names this interface.
+bool isChosen(const HidInterfaceInfo& interface, const std::string& choice);
 
 } // namespace zephlin

@@ -136,7 +136,10 @@ public:
         const Enumeration list(hid_enumerate(vendorId, productId));
         for (const hid_device_info* info = list.get(); info != nullptr; info = info->next) {
             if (info->path != nullptr) {
-                found.push_back({info->path, info->vendor_id, info->product_id});
+                found.push_back({info->path, info->vendor_id, info->product_id,
+                                 info->serial_number != nullptr
+                                     ? utf8::fromWide(info->serial_number)
+                                     : std::string()});
             }
         }
         return found;

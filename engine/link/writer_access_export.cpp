@@ -21,6 +21,7 @@ namespace {
 struct WriterEntry final : ZephlinWriterInfo {
     std::string pathText;
     std::string reasonText;
+    std::string serialText;
 };
 
 std::unique_ptr<WriterEntry> entryOf(const zephlin::WriterProbe& probe) {
@@ -33,6 +34,8 @@ std::unique_ptr<WriterEntry> entryOf(const zephlin::WriterProbe& probe) {
     entry->systemError = probe.failure ? probe.failure->errorNumber : 0;
     entry->reason = entry->reasonText.c_str();
     entry->next = nullptr;
+    entry->serialText = probe.interface.serialNumber;
+    entry->serialNumber = entry->serialText.c_str();
     return entry;
 }
 

@@ -20,7 +20,8 @@ bool WriterLink::open(uint16_t productId) {
     productId_ = productId;
     close();
     capabilities_ = {};
-    HidOpening opening = openFirstMatching(*backend_, vendorId_, productId_);
+    HidOpening opening = openFirstMatching(*backend_, vendorId_, productId_,
+                                           productId == kWriterProductId ? choice_ : std::string());
     device_ = std::move(opening.device);
     refusal_ = std::move(opening.refusal);
     if (!device_) {

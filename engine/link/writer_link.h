@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace zephlin {
 
@@ -33,8 +34,16 @@ public:
     explicit WriterLink(HidBackend& backend) : backend_(&backend) {}
 
     // Closes any handle still held, then opens the first writer with this
-    // product ID. False when none can be opened.
+    // product ID (in normal mode, the chosen one). False when none can be
+    // opened.
     bool open(uint16_t productId);
+
+    // Names the writer box in normal mode to open from now on, by device node
+    // or USB serial string; empty: the first one. The boot loader a box
+    // becomes during a firmware update is taken as found, since it shows
+    // neither the box's node nor its serial string.
+    void choose(std::string choice) { choice_ = std::move(choice); }
+    const std::string& choice() const { return choice_; }
 
     // After an open that failed: the writer that was present but refused to
     // open, with the system's reason; nothing when no writer was present or
@@ -77,6 +86,7 @@ private:
     uint16_t productId_ = kWriterProductId;
     HidCapabilities capabilities_{};
     std::optional<HidRefusal> refusal_;
+    std::string choice_;
 };
 
 } // namespace zephlin

@@ -77,6 +77,9 @@ extern "C" ZEPHLIN_API int32_t ZephlinUseSimulatedWriter(const ZephlinSimulatorO
             if (options->useFixedPart != 0) {
                 chosen.fixedChipIndex = options->fixedChipIndex;
             }
+            if (options->serialNumber != nullptr) {
+                chosen.serialNumber = options->serialNumber;
+            }
         }
         std::string reason;
         auto simulator = zephlin::sim::WriterSimulator::create(std::move(chosen), reason);
@@ -88,6 +91,15 @@ extern "C" ZEPHLIN_API int32_t ZephlinUseSimulatedWriter(const ZephlinSimulatorO
         return 1;
     } catch (const std::exception& failure) {
         report(failure.what(), error, errorCapacity);
+        return 0;
+    }
+}
+
+extern "C" ZEPHLIN_API int32_t ZephlinChooseWriter(const char* pathOrSerial) {
+    try {
+        zephlin::writerLink().choose(pathOrSerial != nullptr ? pathOrSerial : "");
+        return 1;
+    } catch (...) {
         return 0;
     }
 }

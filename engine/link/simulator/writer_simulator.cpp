@@ -153,10 +153,12 @@ std::vector<HidInterfaceInfo> WriterSimulator::presentInterfaces() {
     const uint16_t productId = mode_ == WriterMode::Boot ? kBootLoaderProductId : kWriterProductId;
     std::vector<HidInterfaceInfo> interfaces;
     if (options_.faults.has(Fault::UnopenableInterface)) {
-        interfaces.push_back({kBusyInterfacePath, kWriterVendorId, productId});
+        interfaces.push_back({kBusyInterfacePath, kWriterVendorId, productId, {}});
     }
-    interfaces.push_back(
-        {kWriterPathPrefix + std::to_string(generation_), kWriterVendorId, productId});
+    // Like a real box, the boot loader shows no serial string of the box.
+    interfaces.push_back({kWriterPathPrefix + std::to_string(generation_), kWriterVendorId,
+                          productId,
+                          mode_ == WriterMode::Normal ? options_.serialNumber : std::string()});
     return interfaces;
 }
 

@@ -37,6 +37,7 @@ struct SimulatorOptions {
     FaultSet faults;
     std::chrono::microseconds reportLatency{0};
     std::optional<int32_t> fixedChipIndex; // a part that stays in the socket
+    std::string serialNumber;              // the box's USB serial string in normal mode
 };
 
 // The longest delay per report a simulator accepts: a whole Check ID at this

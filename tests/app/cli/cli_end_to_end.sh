@@ -57,6 +57,19 @@ contains out.txt '001 - Auto ======>Start'
 fresh=(--part 0 --writer sim)
 expect 5 check-id "${fresh[@]}" --sim-fault no-writer
 contains out.txt '000 - Check ID =>USB Connect error'
+# A chosen box: the one at that node is used; a node no box has is no writer,
+# never another box; two choices at once are refused.
+expect 0 check-id "${fresh[@]}" --writer-path sim:writer/1
+expect 5 check-id "${fresh[@]}" --writer-path /dev/hidraw99
+expect 5 check-id "${fresh[@]}" --writer-serial NO-SUCH-BOX
+contains out.txt '000 - Check ID =>USB Connect error'
+expect 64 check-id "${fresh[@]}" --writer-path sim:writer/1 --writer-serial X
+# Several simulated boxes: each keeps its own state file.
+boxes=(--part 0 --writer sim --sim-writers 2 --sim-state box.sim)
+expect 0 check-id "${boxes[@]}" --writer-serial SIM-2
+[ -s box.sim.2 ] && [ ! -e box.sim.1 ] && [ ! -e box.sim ] || fail "box SIM-2 has no state of its own"
+expect 5 check-id "${boxes[@]}" --writer-serial SIM-3
+expect 64 check-id "${boxes[@]}" --sim-writers 65
 expect 9 check-id "${fresh[@]}" --sim-fault id-mismatch
 expect 10 verify "$sample" "${fresh[@]}" --sim-fault locked
 contains out.txt '001 - Verify =>ID Locked'

@@ -56,6 +56,11 @@ TEST(CliArguments, MistakesAreUsageErrors) {
               "unexpected operand b.hex");
     EXPECT_EQ(usageMessage([&] { requireShape(parse({"verify"}), {}, 1, 1); }),
               "verify needs 1 operand");
+    EXPECT_EQ(usageMessage([&] {
+                  requireShape(parse({"check-id", "--writer-path", "/dev/hidraw3"}), {}, 0, 0);
+              }),
+              "(accepted)")
+        << "a box is chosen on every device command";
 }
 
 TEST(CliArguments, StepListsMapToTheAutoFlags) {

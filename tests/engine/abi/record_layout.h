@@ -99,7 +99,8 @@
     OFFSET(ZephlinSimulatorOptions, latencyMicroseconds, 32)                                       \
     OFFSET(ZephlinSimulatorOptions, useFixedPart, 36)                                              \
     OFFSET(ZephlinSimulatorOptions, fixedChipIndex, 40)                                            \
-    SIZE(ZephlinSimulatorOptions, 48)                                                              \
+    OFFSET(ZephlinSimulatorOptions, serialNumber, 48)                                              \
+    SIZE(ZephlinSimulatorOptions, 56)                                                              \
     OFFSET(ZephlinSimulatorFault, name, 0)                                                         \
     OFFSET(ZephlinSimulatorFault, argument, 8)                                                     \
     OFFSET(ZephlinSimulatorFault, description, 16)                                                 \

@@ -135,7 +135,7 @@ TEST(WriterSelection, SwitchesOnRequest) {
 
     const char* faults[] = {"unplug-after=500", "late-status"};
     const ZephlinSimulatorOptions options{
-        sizeof(ZephlinSimulatorOptions), nullptr, faults, 2, 0, 0, 0};
+        sizeof(ZephlinSimulatorOptions), nullptr, faults, 2, 0, 0, 0, nullptr};
     ASSERT_EQ(ZephlinUseSimulatedWriter(&options, error, sizeof error), 1) << error;
     EXPECT_EQ(ZephlinSelectedWriter(), ZEPHLIN_WRITER_SIMULATOR);
     ASSERT_NE(selectedSimulator(), nullptr);
@@ -152,25 +152,25 @@ TEST(WriterSelection, RefusesInvalidOptionsAndKeepsTheSelection) {
     char error[32] = "";
     const char* unknown[] = {"melted-writer"};
     const ZephlinSimulatorOptions bad{
-        sizeof(ZephlinSimulatorOptions), nullptr, unknown, 1, 0, 0, 0};
+        sizeof(ZephlinSimulatorOptions), nullptr, unknown, 1, 0, 0, 0, nullptr};
     EXPECT_EQ(ZephlinUseSimulatedWriter(&bad, error, sizeof error), 0);
     // "unknown simulator fault: melted-writer", cut to the 32-byte buffer.
     EXPECT_STREQ(error, "unknown simulator fault: melted");
     EXPECT_EQ(ZephlinSelectedWriter(), ZEPHLIN_WRITER_USB);
 
     const ZephlinSimulatorOptions noPart{
-        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 0, 1, 36};
+        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 0, 1, 36, nullptr};
     EXPECT_EQ(ZephlinUseSimulatedWriter(&noPart, nullptr, 0), 0);
     EXPECT_EQ(ZephlinSelectedWriter(), ZEPHLIN_WRITER_USB);
 
     // A second per report is the most: 2^32-1 us would make a Check ID take hours.
     char reason[128] = "";
     const ZephlinSimulatorOptions slowest{
-        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 1'000'000, 0, 0};
+        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 1'000'000, 0, 0, nullptr};
     EXPECT_EQ(ZephlinUseSimulatedWriter(&slowest, reason, sizeof reason), 1) << reason;
     ZephlinUseUsbWriter();
     const ZephlinSimulatorOptions tooSlow{
-        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 1'000'001, 0, 0};
+        sizeof(ZephlinSimulatorOptions), nullptr, nullptr, 0, 1'000'001, 0, 0, nullptr};
     EXPECT_EQ(ZephlinUseSimulatedWriter(&tooSlow, reason, sizeof reason), 0);
     EXPECT_NE(std::strstr(reason, "above one second"), nullptr) << reason;
     EXPECT_EQ(ZephlinSelectedWriter(), ZEPHLIN_WRITER_USB);
@@ -227,7 +227,7 @@ TEST(WriterSelection, CreatesAndSavesTheStateFile) {
     std::filesystem::remove(path);
     const std::string name = path.string();
     const ZephlinSimulatorOptions options{
-        sizeof(ZephlinSimulatorOptions), name.c_str(), nullptr, 0, 0, 1, 3};
+        sizeof(ZephlinSimulatorOptions), name.c_str(), nullptr, 0, 0, 1, 3, nullptr};
     char error[256] = "";
     ASSERT_EQ(ZephlinUseSimulatedWriter(&options, error, sizeof error), 1) << error;
     EXPECT_TRUE(std::filesystem::exists(path));

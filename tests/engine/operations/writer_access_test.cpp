@@ -91,6 +91,33 @@ TEST_F(WriterAccessTest, TheListShowsEveryInterfaceAndWhetherItOpens) {
     EXPECT_EQ(ZephlinGetWriterOpenFailure(), nullptr);
 }
 
+// A station with several boxes names the one to use by its serial string or
+// its device node; a name no box has gives "USB Connect error", never
+// another box.
+TEST_F(WriterAccessTest, AChosenWriterIsOpenedByItsSerialStringOrNodeAndNoOtherIs) {
+    start();
+    ZephlinSimulatorOptions options{};
+    options.structSize = sizeof options;
+    options.serialNumber = "SIM-2";
+    ASSERT_EQ(ZephlinUseSimulatedWriter(&options, nullptr, 0), 1);
+    const WriterList listed(ZephlinEnumerateWriters());
+    ASSERT_NE(listed, nullptr);
+    EXPECT_STREQ(listed->serialNumber, "SIM-2");
+    const std::string node = listed->path;
+    record(kPart);
+
+    for (const char* chosen : {"SIM-2", node.c_str(), "", static_cast<const char*>(nullptr)}) {
+        ASSERT_EQ(ZephlinChooseWriter(chosen), 1);
+        EXPECT_EQ(call(CheckID), ZEPHLIN_RESULT_PASS) << (chosen ? chosen : "NULL");
+    }
+    for (const char* other : {"SIM-1", "/dev/hidraw9"}) {
+        ASSERT_EQ(ZephlinChooseWriter(other), 1);
+        EXPECT_EQ(call(CheckID), ZEPHLIN_RESULT_NO_WRITER) << other;
+        EXPECT_EQ(ZephlinGetWriterOpenFailure(), nullptr) << "no box refused: none was chosen";
+    }
+    ZephlinChooseWriter(nullptr);
+}
+
 TEST(WriterAccess, FreeingNothingDoesNothing) {
     ZephlinFreeWriters(nullptr);
 }
