@@ -19,7 +19,6 @@ constexpr TextPair kCaption{L"Insert ISP-code", L"插入ISP代码"};
 constexpr TextPair kBuiltIn{L"veltrix default ISP code", L"veltrix提供的ISP代码"};
 constexpr TextPair kUserDefined{L"User-defined ISP code", L"用户自定义的ISP代码"};
 constexpr TextPair kBrowse{L"Load File", L"打开文件"};
-constexpr TextPair kFill{L"Full inunused bytes", L"填充未使用的字节"};
 constexpr TextPair kOk{L"OK", L"确定"};
 constexpr TextPair kCancel{L"Cancel", L"取消"};
 // The path field shows no text of its own; a screen reader speaks this.
@@ -31,9 +30,6 @@ constexpr int kBuiltInId = 1104;
 constexpr int kUserDefinedId = 1105;
 constexpr int kPathId = 1026;
 constexpr int kBrowseId = 1107;
-constexpr int kFillId = 1794;
-constexpr int kZerosId = 1799;
-constexpr int kOnesId = 1800;
 
 } // namespace
 
@@ -59,16 +55,10 @@ CInsertISPDlg::CInsertISPDlg(uint32_t chipType, FillMode pageFillMode, Language 
     browse_ = placer.place(new QPushButton(toQString(kBrowse.pick(language)), this), kBrowseId,
                            {136, 46, 50, 14});
 
-    placer.place(new QGroupBox(this), 0, {11, 69, 120, 33});
-    fill_ = placer.place(new QCheckBox(toQString(kFill.pick(language)), this), kFillId,
-                         {17, 69, 80, 10});
-    fill_->setAutoFillBackground(true); // sits on the group box's top edge
-    zeros_ =
-        placer.place(new QRadioButton(QStringLiteral("0x00"), this), kZerosId, {35, 83, 32, 10});
-    ones_ = placer.place(new QRadioButton(QStringLiteral("0xFF"), this), kOnesId, {81, 83, 32, 10});
-    auto* values = new QButtonGroup(this);
-    values->addButton(zeros_);
-    values->addButton(ones_);
+    fill_ =
+        FillControls(this, placer, language,
+                     {0, {11, 69, 120, 33}, {17, 69, 80, 10}, {35, 83, 32, 10}, {81, 83, 32, 10}});
+
     auto* ok = placer.place(new QPushButton(toQString(kOk.pick(language)), this), kOkId,
                             {136, 71, 50, 14});
     ok->setDefault(true);
@@ -84,12 +74,7 @@ CInsertISPDlg::CInsertISPDlg(uint32_t chipType, FillMode pageFillMode, Language 
         render();
     });
     connect(browse_, &QPushButton::clicked, this, [this] { browse(); });
-    connect(fill_, &QCheckBox::clicked, this, [this](bool ticked) {
-        model_.setFill(ticked);
-        render();
-    });
-    connect(zeros_, &QRadioButton::clicked, this, [this] { model_.chooseZeros(true); });
-    connect(ones_, &QRadioButton::clicked, this, [this] { model_.chooseZeros(false); });
+    fill_.forwardTo(model_, [this] { render(); });
     connect(ok, &QPushButton::clicked, this, [this] {
         // With the user's file chosen but none given, OK does nothing.
         if (model_.accept()) {
@@ -118,12 +103,7 @@ void CInsertISPDlg::render() {
     userDefined_->setChecked(!model_.builtIn());
     browse_->setEnabled(model_.browseEnabled());
     showEditText(path_, toQString(model_.userFile()));
-    fill_->setChecked(model_.fill());
-    fill_->setEnabled(model_.fillBoxEnabled());
-    zeros_->setChecked(model_.zerosChosen());
-    ones_->setChecked(!model_.zerosChosen());
-    zeros_->setEnabled(model_.fillValuesEnabled());
-    ones_->setEnabled(model_.fillValuesEnabled());
+    fill_.show(model_);
 }
 
 } // namespace zephlin

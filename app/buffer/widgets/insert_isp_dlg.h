@@ -5,12 +5,12 @@
 #pragma once
 
 #include "buffer/core/insert_isp_model.h"
+#include "buffer/widgets/fill_controls.h"
 #include "common/text_pair.h"
 
 #include <QDialog>
 #include <QString>
 
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -44,9 +44,7 @@ private:
     QRadioButton* userDefined_;
     QLineEdit* path_;
     QPushButton* browse_;
-    QCheckBox* fill_;
-    QRadioButton* zeros_;
-    QRadioButton* ones_;
+    FillControls fill_;
 };
 
 } // namespace zephlin

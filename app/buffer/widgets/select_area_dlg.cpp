@@ -5,13 +5,11 @@
 #include "common/widgets/hex_key_filter.h"
 #include "common/widgets/qt_text.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace zephlin {
 namespace {
@@ -19,7 +17,6 @@ namespace {
 constexpr TextPair kCaption{L"Select Insert Area", L"选择插入区域"};
 constexpr TextPair kAddress{L"Address : 0x", L"位置 : 0x"};
 constexpr TextPair kClearBuffer{L"Clear Buffer", L"清除缓冲区"};
-constexpr TextPair kFill{L"Full inunused bytes", L"填充未使用的字节"};
 constexpr TextPair kOk{L"OK", L"确定"};
 constexpr TextPair kCancel{L"Cancel", L"取消"};
 
@@ -29,9 +26,6 @@ constexpr int kAddressLabelId = 1123;
 constexpr int kAddressId = 1124;
 constexpr int kClearBufferId = 1220;
 constexpr int kFillGroupId = 1798;
-constexpr int kFillId = 1794;
-constexpr int kZerosId = 1799;
-constexpr int kOnesId = 1800;
 
 } // namespace
 
@@ -51,16 +45,9 @@ CSelectAreaDlg::CSelectAreaDlg(FillMode pageFillMode, Language language, QWidget
     nameControl(address_, nameOfLabel(addressLabel->text()));
     clearBuffer_ = placer.place(new QCheckBox(toQString(kClearBuffer.pick(language)), this),
                                 kClearBufferId, {17, 31, 84, 10});
-    placer.place(new QGroupBox(this), kFillGroupId, {7, 52, 106, 30});
-    fill_ = placer.place(new QCheckBox(toQString(kFill.pick(language)), this), kFillId,
-                         {17, 51, 80, 10});
-    fill_->setAutoFillBackground(true); // sits on the group box's top edge
-    zeros_ =
-        placer.place(new QRadioButton(QStringLiteral("0x00"), this), kZerosId, {28, 64, 32, 10});
-    ones_ = placer.place(new QRadioButton(QStringLiteral("0xFF"), this), kOnesId, {65, 64, 32, 10});
-    auto* values = new QButtonGroup(this);
-    values->addButton(zeros_);
-    values->addButton(ones_);
+    fill_ = FillControls(
+        this, placer, language,
+        {kFillGroupId, {7, 52, 106, 30}, {17, 51, 80, 10}, {28, 64, 32, 10}, {65, 64, 32, 10}});
     auto* ok =
         placer.place(new QPushButton(toQString(kOk.pick(language)), this), kOkId, {7, 86, 50, 14});
     ok->setDefault(true);
@@ -71,12 +58,7 @@ CSelectAreaDlg::CSelectAreaDlg(FillMode pageFillMode, Language language, QWidget
         model_.setClearBuffer(ticked);
         render();
     });
-    connect(fill_, &QCheckBox::clicked, this, [this](bool ticked) {
-        model_.setFill(ticked);
-        render();
-    });
-    connect(zeros_, &QRadioButton::clicked, this, [this] { model_.chooseZeros(true); });
-    connect(ones_, &QRadioButton::clicked, this, [this] { model_.chooseZeros(false); });
+    fill_.forwardTo(model_, [this] { render(); });
     connect(address_, &QLineEdit::textEdited, this, [this](const QString& text) {
         model_.setAddressText(text.toStdWString());
         render();
@@ -88,12 +70,7 @@ CSelectAreaDlg::CSelectAreaDlg(FillMode pageFillMode, Language language, QWidget
 
 void CSelectAreaDlg::render() {
     clearBuffer_->setChecked(model_.clearBuffer());
-    fill_->setChecked(model_.fill());
-    fill_->setEnabled(model_.fillBoxEnabled());
-    zeros_->setChecked(model_.zerosChosen());
-    ones_->setChecked(!model_.zerosChosen());
-    zeros_->setEnabled(model_.fillValuesEnabled());
-    ones_->setEnabled(model_.fillValuesEnabled());
+    fill_.show(model_);
     showEditText(address_, toQString(model_.addressText()));
 }
 

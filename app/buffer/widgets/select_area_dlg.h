@@ -5,13 +5,13 @@
 #pragma once
 
 #include "buffer/core/select_area_model.h"
+#include "buffer/widgets/fill_controls.h"
 #include "common/text_pair.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
-class QRadioButton;
 
 namespace zephlin {
 
@@ -31,9 +31,7 @@ private:
     SelectAreaModel model_;
     QLineEdit* address_;
     QCheckBox* clearBuffer_;
-    QCheckBox* fill_;
-    QRadioButton* zeros_;
-    QRadioButton* ones_;
+    FillControls fill_;
 };
 
 } // namespace zephlin
