@@ -53,7 +53,7 @@ std::wstring_view nameOf(const wchar_t* name) {
 std::wstring serialStringText(const uint8_t (&bytes)[ZEPHLIN_SERIAL_STRING_BYTES]) {
     std::wstring text;
     for (const uint8_t byte : bytes) {
-        const auto extended = static_cast<uint16_t>(static_cast<int8_t>(byte));
+        const uint16_t extended = byte < 0x80 ? byte : static_cast<uint16_t>(0xFF00U | byte);
         text += static_cast<wchar_t>(extended);
     }
     return text;
