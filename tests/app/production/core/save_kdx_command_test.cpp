@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zephlin {
 namespace {
@@ -31,7 +33,9 @@ struct SaveDialog {
         if (!dialog.answer || dialog.answer->size() >= capacity) {
             return 0;
         }
-        std::wmemcpy(path, dialog.answer->c_str(), dialog.answer->size() + 1);
+        const std::wstring& answer = *dialog.answer;
+        std::copy(answer.begin(), answer.end(), path);
+        path[answer.size()] = L'\0';
         return 1;
     }
 };
@@ -84,7 +88,7 @@ struct SaveKdxTest : ::testing::Test {
         return *dialog.answer;
     }
     uint16_t save(SaveKdxSteps steps = {}) {
-        return workspace->run(*makeSaveKdx(*workspace, steps));
+        return workspace->run(*makeSaveKdx(*workspace, std::move(steps)));
     }
     // The footer of a saved project, read back as zephlin kdx-info does.
     ZephlinContext footerOf(const std::wstring& path) {

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,16 +33,27 @@ ZephlinContext blankRecord() {
     return record;
 }
 
-// Presses OK on the message box the dialog shows, once it is up; counts it.
-void answerMessageBox(int& shown) {
-    QTimer::singleShot(0, [&shown] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != nullptr) {
-            ++shown;
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-}
+// Presses OK on the message box a dialog shows once it is up, and keeps its
+// text.
+class MessageBoxAnswer {
+public:
+    MessageBoxAnswer() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                texts_.append(box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start(0);
+    }
+    const QStringList& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    QStringList texts_;
+};
 
 // With ZEPHLIN_SHOTS set, a PNG of the dialog goes to that folder to be
 // looked at (no part of the catalogue opens the customer dialog in the window).
@@ -100,10 +112,9 @@ void ProductionDialogsTest::emptyPartNoKeepsTheQuestionOpen() {
     CGenerateFormDlg dialog(record, Language::English);
     dialog.show();
     findControl<QLineEdit>(&dialog, CGenerateFormDlg::kToId)->setText(QStringLiteral("Site"));
-    int boxes = 0;
-    answerMessageBox(boxes);
+    const MessageBoxAnswer answer;
     findControl<QPushButton>(&dialog, 1)->click();
-    QCOMPARE(boxes, 1);
+    QCOMPARE(answer.texts().size(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int{QDialog::Rejected});
     QCOMPARE(textOfField(record.formTo, ZEPHLIN_FORM_TEXT_CAPACITY), std::wstring_view());
@@ -135,18 +146,9 @@ void ProductionDialogsTest::questionTextsInChinese() {
     QCOMPARE(findControl<QLabel>(&dialog, 1016)->text(), QStringLiteral(u"下单料号 : "));
     QCOMPARE(findControl<QPushButton>(&dialog, 2)->text(), QStringLiteral(u"取消"));
     dialog.show();
-    int boxes = 0;
-    QTimer::singleShot(0, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != nullptr && box->text() == QStringLiteral(u"\"下单料号\"是空的 !")) {
-            ++boxes;
-        }
-        if (box != nullptr) {
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
+    const MessageBoxAnswer answer;
     findControl<QPushButton>(&dialog, 1)->click();
-    QCOMPARE(boxes, 1);
+    QCOMPARE(answer.texts(), QStringList{QStringLiteral(u"\"下单料号\"是空的 !")});
 }
 
 void ProductionDialogsTest::formWindowPreviewsAndPrints() {

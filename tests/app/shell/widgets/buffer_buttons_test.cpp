@@ -135,7 +135,7 @@ std::unique_ptr<CZephlin_APDlg> BufferButtonsTest::openWindow() {
 }
 
 QString BufferButtonsTest::file(const QString& name, const QByteArray& bytes) const {
-    const QString path = dir_->filePath(name);
+    QString path = dir_->filePath(name);
     QFile out(path);
     if (out.open(QIODevice::WriteOnly)) {
         out.write(bytes);
