@@ -6,7 +6,7 @@
 
 namespace zephlin {
 
-void runAutoSequence(Workspace& workspace) {
+bool runAutoSequence(Workspace& workspace) {
     struct Step {
         uint16_t flag;
         std::unique_ptr<Command> (*make)(Workspace&);
@@ -34,9 +34,14 @@ void runAutoSequence(Workspace& workspace) {
     ZephlinContext& record = workspace.record();
     workspace.runner().setAutoRunning(true);
     workspace.log().writeAutoStart(workspace.language());
+    bool stopped = false;
     for (const Step& step : steps) {
         if ((record.stepFlags & step.flag) == 0) {
             continue;
+        }
+        if (workspace.stopRequested()) {
+            stopped = true;
+            break;
         }
         record.stepFlags |= ZEPHLIN_STEP_IN_SEQUENCE;
         const auto command = step.make(workspace);
@@ -48,6 +53,7 @@ void runAutoSequence(Workspace& workspace) {
     }
     workspace.log().writeAutoEnd(workspace.language());
     workspace.runner().setAutoRunning(false);
+    return !stopped;
 }
 
 } // namespace zephlin

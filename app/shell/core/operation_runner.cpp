@@ -95,7 +95,9 @@ std::optional<uint16_t> OperationRunner::run(Command& command) {
     const Preparation prepared = command.prepare();
     if (prepared.record == nullptr) {
         log_.append(prepared.refusal.pick(language));
-        log_.writeTimeTrailer(elapsedTicks(start, ticks_()));
+        const uint32_t elapsed = elapsedTicks(start, ticks_());
+        log_.writeTimeTrailer(elapsed);
+        report(name, ZEPHLIN_RESULT_FAIL, elapsed);
         return std::nullopt;
     }
 
@@ -106,14 +108,23 @@ std::optional<uint16_t> OperationRunner::run(Command& command) {
 
     command.beforeOutcome(code);
     log_.writeOutcome(code, language);
-    log_.writeTimeTrailer(elapsedTicks(start, ticks_()));
+    const uint32_t elapsed = elapsedTicks(start, ticks_());
+    log_.writeTimeTrailer(elapsed);
     if (code == ZEPHLIN_RESULT_NO_WRITER) {
         if (const std::optional<std::wstring> note = lastWriterAccessNote(language)) {
             log_.append(*note);
         }
     }
+    report(name, code, elapsed);
     command.followUp(code);
     return code;
+}
+
+void OperationRunner::report(const TextPair& name, uint16_t resultCode,
+                             uint32_t elapsedMilliseconds) const {
+    if (observer_) {
+        observer_({name, resultCode, elapsedMilliseconds});
+    }
 }
 
 uint16_t OperationRunner::callOnWorker(Command& command, ZephlinContext& record) {

@@ -85,6 +85,18 @@ public:
     virtual void waitBriefly() = 0;
 };
 
+// What one operation ended with, for whoever keeps a record of the
+// operations (the production record).
+struct OperationReport {
+    TextPair name;
+    // The final result code; 102 "Fail" for a command that refused to call
+    // its export.
+    uint16_t resultCode;
+    // The time its log entry shows.
+    uint32_t elapsedMilliseconds;
+};
+using OperationObserver = std::function<void(const OperationReport&)>;
+
 class OperationRunner {
 public:
     OperationRunner(OperationLog& log, RunnerHost& host, WaitStrategy& wait,
@@ -104,7 +116,13 @@ public:
 
     OperationLog& log() { return log_; }
 
+    // Told of every operation once its log entry is complete; an empty
+    // observer removes the one there was.
+    void setObserver(OperationObserver observer) { observer_ = std::move(observer); }
+
 private:
+    void report(const TextPair& name, uint16_t resultCode, uint32_t elapsedMilliseconds) const;
+
     uint16_t callOnWorker(Command& command, ZephlinContext& record);
 
     OperationLog& log_;
@@ -113,6 +131,7 @@ private:
     TickSource ticks_;
     bool busy_ = false;
     bool autoRunning_ = false;
+    OperationObserver observer_;
 };
 
 } // namespace zephlin

@@ -83,6 +83,14 @@ public:
     // every operation passed.
     uint16_t firstFailure() const { return firstFailure_; }
 
+    // A request to stop (the console's interrupt): the Auto sequence ends
+    // before its next step instead of starting it, since an operation once
+    // started runs to its end with the writer.
+    void setStopRequest(std::function<bool()> stopRequested) {
+        stopRequested_ = std::move(stopRequested);
+    }
+    bool stopRequested() const { return stopRequested_ && stopRequested_(); }
+
 private:
     NotificationQueue& notifications_;
     PartCatalogue catalogue_;
@@ -97,6 +105,7 @@ private:
     OperationRunner runner_;
     Language language_;
     std::function<void()> partObserver_;
+    std::function<bool()> stopRequested_;
     uint16_t firstFailure_ = 0;
 };
 
