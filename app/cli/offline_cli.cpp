@@ -2,6 +2,7 @@
 
 #include "cli/cli_choices.h"
 #include "cli/option_assignments.h"
+#include "cli/serial_options.h"
 #include "cli/writer_setup.h"
 #include "production/core/project_export_command.h"
 #include "production/core/read_info_command.h"
@@ -15,8 +16,6 @@
 namespace zephlin::cli {
 namespace {
 
-constexpr uint32_t kSerialBytes = 16; // the serial field at the end of its area
-
 void takeMaxCounter(ZephlinContext& record, const Arguments& arguments) {
     const auto text = arguments.value("--max-counter");
     if (!text) {
@@ -27,60 +26,6 @@ void takeMaxCounter(ZephlinContext& record, const Arguments& arguments) {
         throw UsageError{"--max-counter takes 0 to 65535, not " + *text};
     }
     record.maxCounter = static_cast<uint16_t>(*value);
-}
-
-void takeSerialScheme(Workspace& workspace, const Arguments& arguments) {
-    ZephlinContext& record = workspace.record();
-    const auto serial = arguments.value("--serial");
-    if (!serial) {
-        for (const char* option : {"--number", "--address", "--increment", "--area"}) {
-            if (arguments.has(option)) {
-                throw UsageError{std::string(option) + " needs --serial TEXT"};
-            }
-        }
-        return;
-    }
-    if (serial->size() > ZEPHLIN_SERIAL_STRING_BYTES) {
-        throw UsageError{"--serial takes at most 12 characters"};
-    }
-    std::fill_n(record.serialString, ZEPHLIN_SERIAL_STRING_BYTES, 0xFF);
-    std::copy(serial->begin(), serial->end(), record.serialString);
-
-    const ZephlinBodyInfo& part = workspace.part();
-    const std::string area = arguments.value("--area").value_or("main");
-    if (area != "main" && area != "second") {
-        throw UsageError{"--area takes main or second, not " + area};
-    }
-    const bool second = area == "second";
-    if (second && part.secondAreaSize == 0) {
-        throw UsageError{"part " + utf8::fromWide(part.partName) + " has no second area"};
-    }
-    const uint32_t areaSize = second ? part.secondAreaSize : part.mainAreaSize;
-    const uint32_t limit = areaSize >= kSerialBytes ? areaSize - kSerialBytes : 0;
-    uint32_t address = limit;
-    if (const auto text = arguments.value("--address")) {
-        const auto value = parseHex(*text);
-        if (!value || *value > limit) {
-            throw UsageError{"--address takes a hexadecimal address up to " +
-                             std::to_string(limit) + ", not " + *text};
-        }
-        address = *value;
-    }
-    uint32_t number = 0;
-    if (const auto text = arguments.value("--number")) {
-        const auto value = parseHex(*text);
-        if (!value) {
-            throw UsageError{"--number takes a hexadecimal number of 8 digits at most, not " +
-                             *text};
-        }
-        number = *value;
-    }
-    record.serialAddress = address;
-    record.serialNumber = number;
-    record.offlineFlags =
-        static_cast<uint8_t>(ZEPHLIN_OFFLINE_SERIAL_ENABLED |
-                             (arguments.has("--increment") ? ZEPHLIN_OFFLINE_AUTO_INCREMENT : 0) |
-                             (second ? ZEPHLIN_OFFLINE_AREA_SECOND : 0));
 }
 
 std::string serialText(const uint8_t (&bytes)[ZEPHLIN_SERIAL_STRING_BYTES]) {
@@ -136,7 +81,9 @@ int runOfflineLoad(Workspace& workspace, const Arguments& arguments) {
         return exitStatus(workspace);
     }
     takeMaxCounter(workspace.record(), arguments);
-    takeSerialScheme(workspace, arguments);
+    if (const auto scheme = chosenSerialScheme(workspace, arguments)) {
+        storeSerialScheme(workspace.record(), *scheme);
+    }
     WriterSetup writer(arguments);
     workspace.run(*makeOffLineMode(workspace));
     return writer.finish(exitStatus(workspace));

@@ -2,6 +2,7 @@
 
 #include "common/hex_text.h"
 #include "common/wide_format.h"
+#include "production/core/serial_field.h"
 #include "shell/core/ui_texts.h"
 
 #include <algorithm>
@@ -120,8 +121,7 @@ uint32_t OffLineModeModel::selectedAreaSize() const {
 }
 
 uint32_t OffLineModeModel::serialAddressLimit() const {
-    const uint32_t size = selectedAreaSize();
-    return size >= kSerialFieldBytes ? size - kSerialFieldBytes : 0;
+    return lastSerialAddress(selectedAreaSize());
 }
 
 void OffLineModeModel::setFlag(uint8_t flag, bool on) {

@@ -20,8 +20,6 @@ public:
     static constexpr int kSerialStringLength = ZEPHLIN_SERIAL_STRING_BYTES;
     static constexpr int kHexFieldLength = 8;
     static constexpr uint32_t kMaxCounterLimit = 0xFFFF;
-    // The serial field takes the last 16 bytes of its area.
-    static constexpr uint32_t kSerialFieldBytes = 16;
 
     // bufferHasBytes: either buffer page has a non-zero length.
     OffLineModeModel(ZephlinContext& record, const ZephlinBodyInfo& part, bool bufferHasBytes);
