@@ -41,6 +41,12 @@ constexpr std::array kOptions{
     KnownOption{"--writer-path", true},
     KnownOption{"--writer-serial", true},
     KnownOption{"--sim-writers", true},
+    KnownOption{"--all-writers", false},
+    KnownOption{"--record", true},
+    KnownOption{"--station", true},
+    KnownOption{"--gang-run", true},
+    KnownOption{"--box-timeout", true},
+    KnownOption{"--csv", false},
 };
 
 // Options every device and project command takes.
@@ -124,7 +130,36 @@ Arguments parseArguments(const std::vector<std::string>& words) {
     return arguments;
 }
 
+void Arguments::remove(std::string_view option) {
+    if (const auto found = options_.find(option); found != options_.end()) {
+        options_.erase(found);
+    }
+}
+
+std::vector<std::string> Arguments::words() const {
+    std::vector<std::string> words{command};
+    for (const auto& [name, values] : options_) {
+        const KnownOption* known = findOption(name);
+        for (const std::string& value : values) {
+            std::string word = name;
+            if (known == nullptr || known->takesValue) {
+                word.append("=").append(value);
+            }
+            words.push_back(std::move(word));
+        }
+    }
+    words.emplace_back("--");
+    words.insert(words.end(), operands.begin(), operands.end());
+    return words;
+}
+
 void requireShape(const Arguments& arguments, std::initializer_list<std::string_view> options,
+                  std::size_t minimumOperands, std::size_t maximumOperands) {
+    requireShape(arguments, std::span(options.begin(), options.size()), minimumOperands,
+                 maximumOperands);
+}
+
+void requireShape(const Arguments& arguments, std::span<const std::string_view> options,
                   std::size_t minimumOperands, std::size_t maximumOperands) {
     for (const std::string& name : arguments.names()) {
         const bool global = std::ranges::find(kGlobalOptions, name) != kGlobalOptions.end();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     void add(const std::string& option, std::string value) {
         options_[option].push_back(std::move(value));
     }
+    void remove(std::string_view option);
+
+    // The command line that parses into these arguments again.
+    std::vector<std::string> words() const;
 
 private:
     std::map<std::string, std::vector<std::string>, std::less<>> options_;
@@ -44,6 +49,8 @@ Arguments parseArguments(const std::vector<std::string>& words);
 
 // Refuses options the command does not take and a wrong number of operands.
 void requireShape(const Arguments& arguments, std::initializer_list<std::string_view> options,
+                  std::size_t minimumOperands, std::size_t maximumOperands);
+void requireShape(const Arguments& arguments, std::span<const std::string_view> options,
                   std::size_t minimumOperands, std::size_t maximumOperands);
 
 } // namespace zephlin::cli

@@ -18,6 +18,7 @@ namespace zephlin::cli {
 inline constexpr int kExitUsage = 64;       // a mistake on the command line
 inline constexpr int kExitNoData = 65;      // a code file without any data
 inline constexpr int kExitDamagedFile = 65; // an Intel HEX file with a damaged record
+inline constexpr int kExitNoInput = 66;     // an input that is missing or cannot be read
 inline constexpr int kExitInternal = 70;    // the program failed (the reason on standard error)
 inline constexpr int kExitCannotWrite = 74; // an output file or standard output failed
 

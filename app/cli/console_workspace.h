@@ -14,7 +14,8 @@ namespace zephlin::cli {
 
 class ConsoleWorkspace {
 public:
-    explicit ConsoleWorkspace(Language language);
+    // The log goes to the stream (standard output unless told otherwise).
+    explicit ConsoleWorkspace(Language language, std::FILE* logStream = stdout);
     ConsoleWorkspace(const ConsoleWorkspace&) = delete;
     ConsoleWorkspace& operator=(const ConsoleWorkspace&) = delete;
 
@@ -24,7 +25,7 @@ private:
     MemoryAreaStorage mainArea_;
     MemoryAreaStorage secondArea_;
     NotificationBacklog notifications_;
-    ConsoleLog log_{stdout};
+    ConsoleLog log_;
     ConsoleHost host_;
     SleepingWait wait_;
     Workspace workspace_;

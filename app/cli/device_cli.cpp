@@ -2,7 +2,9 @@
 
 #include "buffer/core/save_buffer_command.h"
 #include "cli/cli_choices.h"
+#include "cli/gang_cli.h"
 #include "cli/option_assignments.h"
+#include "cli/station_cli.h"
 #include "cli/writer_setup.h"
 #include "shell/core/auto_sequence.h"
 
@@ -30,17 +32,6 @@ int runOnAreas(Workspace& workspace, const Arguments& arguments,
     requireShape(arguments, {"--area"}, 0, 0);
     selectChosenPart(workspace, arguments);
     return runOne(workspace, arguments, make(workspace, chosenAreas(workspace, arguments)));
-}
-
-// program, verify and auto: the images first, then the writer.
-int runWithImages(Workspace& workspace, const Arguments& arguments,
-                  const std::function<void()>& operations) {
-    if (!loadImages(workspace, arguments, arguments.operands[0])) {
-        return exitStatus(workspace);
-    }
-    WriterSetup writer(arguments);
-    operations();
-    return writer.finish(exitStatus(workspace));
 }
 
 void printOptionsRead(Workspace& workspace, const ZephlinContext& read) {
@@ -94,29 +85,33 @@ int runWriteOptions(Workspace& workspace, const Arguments& arguments) {
 }
 
 int runProgram(Workspace& workspace, const Arguments& arguments) {
-    requireShape(arguments, {"--data", "--at", "--fill"}, 1, 1);
-    return runWithImages(workspace, arguments, [&] {
-        const auto command = makeProgram(workspace, {true, true});
-        workspace.run(*command);
+    requireChipShape(arguments, {"--data", "--at", "--fill"}, true);
+    if (arguments.has("--all-writers")) {
+        return runOnAllWriters(workspace, arguments);
+    }
+    return runChipCommand(workspace, arguments, "program", [&] {
+        workspace.run(*makeProgram(workspace, {true, true}));
+        return true;
     });
 }
 
 int runVerify(Workspace& workspace, const Arguments& arguments) {
-    requireShape(arguments, {"--data", "--at", "--fill"}, 1, 1);
-    return runWithImages(workspace, arguments, [&] {
-        const auto command = makeVerify(workspace, {true, true});
-        workspace.run(*command);
+    requireChipShape(arguments, {"--data", "--at", "--fill"}, false);
+    if (arguments.has("--all-writers")) {
+        return runOnAllWriters(workspace, arguments);
+    }
+    return runChipCommand(workspace, arguments, "verify", [&] {
+        workspace.run(*makeVerify(workspace, {true, true}));
+        return true;
     });
 }
 
 int runAuto(Workspace& workspace, const Arguments& arguments) {
-    requireShape(arguments, {"--data", "--at", "--fill", "--steps", "--set"}, 1, 1);
-    if (!prepareImages(workspace, arguments, arguments.operands[0])) {
-        return exitStatus(workspace);
+    requireChipShape(arguments, {"--data", "--at", "--fill", "--steps", "--set"}, true);
+    if (arguments.has("--all-writers")) {
+        return runOnAllWriters(workspace, arguments);
     }
-    WriterSetup writer(arguments);
-    runAutoSequence(workspace);
-    return writer.finish(exitStatus(workspace));
+    return runChipCommand(workspace, arguments, "auto", [&] { return runAutoSequence(workspace); });
 }
 
 int runDump(Workspace& workspace, const Arguments& arguments) {

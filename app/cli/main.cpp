@@ -6,9 +6,11 @@
 #include "cli/cli_choices.h"
 #include "cli/console_workspace.h"
 #include "cli/device_cli.h"
+#include "cli/interrupt.h"
 #include "cli/offline_cli.h"
 #include "cli/parts_listing.h"
 #include "cli/project_cli.h"
+#include "cli/station_cli.h"
 #include "cli/tools_cli.h"
 #include "cli/writers_cli.h"
 
@@ -60,6 +62,7 @@ constexpr std::array kCommands{
     CommandEntry{"offline-info", runOfflineInfo},
     CommandEntry{"sim-produce", runSimProduce},
     CommandEntry{"hex2bin", runHexToBin},
+    CommandEntry{"record", runRecord},
 };
 
 constexpr std::string_view kUsage = R"(usage: zephlin COMMAND [OPERANDS] [OPTIONS]
@@ -81,12 +84,28 @@ Device commands (need --part, or a .kdx FILE that names the part)
   read-options
   read-checksum
   write-options [--set NAME=VALUE ...]
-  program FILE [--data FILE]
-  verify FILE [--data FILE]
-  auto FILE [--data FILE] [--steps LIST] [--set NAME=VALUE ...]
+  program FILE [--data FILE] [STATION] [SERIAL]
+  verify FILE [--data FILE] [STATION]
+  auto FILE [--data FILE] [--steps LIST] [--set NAME=VALUE ...] [STATION] [SERIAL]
         LIST from wce,erase,blank,program,verify,options,checksum
         (default wce,blank,program,verify,options,checksum)
   dump OUT [--data OUT2]        write the areas as raw binary, print the options
+
+Production station (program, verify, auto)
+  STATION: [--all-writers [--box-timeout S]] [--record FILE.db [--station NAME]]
+    --all-writers               every writer box at once, one process per box,
+                                each line with its box in front, a summary at
+                                the end; a box that takes longer than S seconds
+                                (default 600) is stopped
+    --record FILE.db            a row per chip in the production record (SQLite)
+    --station NAME              the station of the rows (default: host name)
+  SERIAL: --serial TEXT [--number HEX] [--address HEX] [--increment]
+          [--area main|second]
+                                each chip's serial field (the text, then its
+                                32-bit number) written into the image;
+                                --increment hands out numbers from --record,
+                                never the same one twice
+  record FILE.db [--csv]        every chip of a production record, or CSV
 
 Project files
   kdx-save OUT.kdx FILE [--data FILE] [--set NAME=VALUE ...] [--steps LIST]
@@ -113,19 +132,26 @@ Global options
   --writer-path NODE            the writer box at this device node (/dev/hidrawN)
   --writer-serial TEXT          the writer box with this USB serial string
   --sim-state FILE              the simulated writer's state, kept between commands
-  --sim-fault NAME[=N]          inject a simulator fault (repeatable)
+  --sim-fault NAME[=N][@BOX]    inject a simulator fault (repeatable); @SIM-2
+                                injects it into that simulated box alone
   --sim-latency-us N            the simulated writer's delay per report
   --sim-writers N               simulated boxes SIM-1..SIM-N (--writer-serial
                                 chooses one), state in FILE.1..FILE.N
   --lang en|zh                  the language of the log
   --yes                         answer Yes to writer firmware updates (default No)
+  --gang-run NAME               the run a row of --record belongs to (set
+                                by --all-writers for its worker processes)
   --help                        this text
   --version                     the program's version
 
 Exit status: 0 all passed; the first failing result code minus 100 (102 gives
 2, 105 gives 5, 124 gives 24); 64 usage error; 65 a code file without data or
-an Intel HEX file with a damaged record; 70 an internal error; 74 an output
-file, the simulator's state file or standard output that cannot be written.
+an Intel HEX file with a damaged record; 66 a production record to print that
+is missing; 70 an internal error; 74 an output file, the simulator's state
+file, the production record or standard output that cannot be written; 130
+stopped by Ctrl+C before the sequence's end. With --all-writers: 0 when every
+box passed, else the status of the first box that did not (70 for one that
+crashed or was stopped for taking too long).
 )";
 
 Language chosenLanguage(const Arguments& arguments) {
@@ -157,8 +183,10 @@ int run(const std::vector<std::string>& words) {
     if (entry == kCommands.end()) {
         throw UsageError{"unknown command " + arguments.command};
     }
+    const InterruptScope interrupt;
     ConsoleWorkspace console(chosenLanguage(arguments));
     Workspace& workspace = console.workspace();
+    workspace.setStopRequest(InterruptScope::requested);
     if (workspace.catalogue().count() == 0) {
         std::fputs("zephlin: DLL does not have any body info !\n", stderr);
         return 1;

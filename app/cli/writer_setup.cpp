@@ -5,6 +5,7 @@
 #include "Zephlin_DLL.h"
 #include "support/utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cwchar>
@@ -71,6 +72,8 @@ std::string chosenBox(const Arguments& arguments) {
 constexpr uint32_t kMostSimulatedBoxes = 64;
 
 uint32_t simulatedBoxCount(const Arguments& arguments);
+void checkFaultBoxes(const Arguments& arguments);
+uint32_t simulatedBoxNumber(std::string_view name, uint32_t count);
 
 } // namespace
 
@@ -110,7 +113,7 @@ void checkWriterOptions(const Arguments& arguments) {
         }
     }
     chosenBox(arguments);
-    simulatedBoxCount(arguments);
+    checkFaultBoxes(arguments);
     // A report takes about a millisecond on a real writer; a second per
     // report already makes a Check ID take seconds.
     constexpr uint32_t kLongestLatency = 1'000'000;
@@ -142,6 +145,23 @@ uint32_t simulatedBoxCount(const Arguments& arguments) {
 // command simulates the box --writer-serial names, or the first one; a
 // serial string of no box leaves the simulated box unchosen, so the command
 // finds no writer.
+std::string simulatedBoxName(uint32_t k) {
+    return "SIM-" + std::to_string(k);
+}
+
+// k for the name "SIM-k" of a box of the station (1 to count), else 0.
+uint32_t simulatedBoxNumber(std::string_view name, uint32_t count) {
+    constexpr std::string_view kPrefix = "SIM-";
+    if (!name.starts_with(kPrefix)) {
+        return 0;
+    }
+    name.remove_prefix(kPrefix.size());
+    uint32_t k = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), k);
+    const bool whole = error == std::errc{} && end == name.data() + name.size();
+    return whole && k >= 1 && k <= count ? k : 0;
+}
+
 struct SimulatedBox {
     std::string serialNumber; // empty without --sim-writers
     std::string stateFile;
@@ -153,15 +173,43 @@ SimulatedBox simulatedBox(const Arguments& arguments) {
     if (count == 0) {
         return {{}, stateFile};
     }
-    uint32_t box = 1;
-    const std::string chosen = arguments.value("--writer-serial").value_or("");
-    for (uint32_t k = 1; k <= count; ++k) {
-        if (chosen == "SIM-" + std::to_string(k)) {
-            box = k;
+    const uint32_t named =
+        simulatedBoxNumber(arguments.value("--writer-serial").value_or(""), count);
+    const uint32_t box = named != 0 ? named : 1;
+    return {simulatedBoxName(box),
+            stateFile.empty() ? stateFile : stateFile + "." + std::to_string(box)};
+}
+
+// The --sim-fault values for the simulated box: NAME[=N] for every box,
+// NAME[=N]@BOX for the box with that serial string only.
+std::vector<std::string> faultsOfBox(const Arguments& arguments, const std::string& box) {
+    std::vector<std::string> faults;
+    for (const std::string& fault : arguments.values("--sim-fault")) {
+        const std::size_t at = fault.rfind('@');
+        if (at == std::string::npos) {
+            faults.push_back(fault);
+        } else if (fault.substr(at + 1) == box) {
+            faults.push_back(fault.substr(0, at));
         }
     }
-    const std::string index = std::to_string(box);
-    return {"SIM-" + index, stateFile.empty() ? stateFile : stateFile + "." + index};
+    return faults;
+}
+
+// A fault for one box names a box of the station.
+void checkFaultBoxes(const Arguments& arguments) {
+    const uint32_t count = simulatedBoxCount(arguments);
+    for (const std::string& fault : arguments.values("--sim-fault")) {
+        const std::size_t at = fault.rfind('@');
+        if (at == std::string::npos) {
+            continue;
+        }
+        if (simulatedBoxNumber(std::string_view(fault).substr(at + 1), count) == 0) {
+            std::string message = "--sim-fault ";
+            message.append(fault).append(": no simulated box of that name (--sim-writers N "
+                                         "makes SIM-1 to SIM-N)");
+            throw UsageError{message};
+        }
+    }
 }
 
 // The firmware answer of a command line whose writer options are sound.
@@ -198,7 +246,7 @@ WriterSetup::WriterSetup(const Arguments& arguments)
     }
     const SimulatedBox box = simulatedBox(arguments);
     const std::string& stateFile = box.stateFile;
-    const std::vector<std::string> faults = arguments.values("--sim-fault");
+    const std::vector<std::string> faults = faultsOfBox(arguments, box.serialNumber);
     std::vector<const char*> faultNames;
     faultNames.reserve(faults.size());
     for (const std::string& fault : faults) {
@@ -240,6 +288,72 @@ int WriterSetup::finish(int status) {
         return status;
     }
     return kExitCannotWrite;
+}
+
+std::string chosenBoxLabel(const Arguments& arguments) {
+    const bool simulated = isSimulator(arguments);
+    if (simulated && simulatedBoxCount(arguments) != 0) {
+        return simulatedBox(arguments).serialNumber;
+    }
+    std::string chosen = chosenBox(arguments);
+    if (!chosen.empty()) {
+        return chosen;
+    }
+    return simulated ? "sim" : "usb";
+}
+
+namespace {
+
+std::vector<StationBox> usbBoxes() {
+    if (ZephlinUseUsbWriter() != 1) {
+        throw CommandFailure{kExitInternal, "the USB writer cannot be selected"};
+    }
+    const WriterList list(ZephlinEnumerateWriters());
+    std::vector<const ZephlinWriterInfo*> normal;
+    for (const ZephlinWriterInfo* entry = list.get(); entry != nullptr; entry = entry->next) {
+        if (entry->productId == ZEPHLIN_WRITER_PRODUCT_ID) {
+            normal.push_back(entry);
+        } else {
+            std::fprintf(stderr,
+                         "zephlin: %s is in boot mode (its firmware is being updated); "
+                         "left out\n",
+                         entry->path);
+        }
+    }
+    std::vector<StationBox> boxes;
+    for (const ZephlinWriterInfo* entry : normal) {
+        const std::string serial = entry->serialNumber != nullptr ? entry->serialNumber : "";
+        const bool unique =
+            !serial.empty() && std::ranges::count_if(normal, [&](const ZephlinWriterInfo* other) {
+                                   return other->serialNumber != nullptr &&
+                                          serial == other->serialNumber;
+                               }) == 1;
+        if (unique) {
+            boxes.push_back({serial, "--writer-serial", serial});
+        } else {
+            boxes.push_back({entry->path, "--writer-path", entry->path});
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+std::vector<StationBox> stationBoxes(const Arguments& arguments) {
+    checkWriterOptions(arguments);
+    if (!isSimulator(arguments)) {
+        return usbBoxes();
+    }
+    const uint32_t count = simulatedBoxCount(arguments);
+    if (count == 0) {
+        return {{"sim", "", ""}};
+    }
+    std::vector<StationBox> boxes;
+    for (uint32_t k = 1; k <= count; ++k) {
+        const std::string serial = simulatedBoxName(k);
+        boxes.push_back({serial, "--writer-serial", serial});
+    }
+    return boxes;
 }
 
 WriterSetup::~WriterSetup() {

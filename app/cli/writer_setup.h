@@ -4,8 +4,12 @@
 
 #include "cli/cli_arguments.h"
 
+#include "Zephlin_DLL.h"
+
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zephlin::cli {
 
@@ -51,6 +55,30 @@ private:
 // never talk to the writer but accept the global options). A report latency
 // above one second is refused.
 void checkWriterOptions(const Arguments& arguments);
+
+// The name of the box a command uses, for its log and the production record:
+// the serial string or device node chosen, the simulated box's serial string
+// ("SIM-2"), or "usb" / "sim" for the first box.
+std::string chosenBoxLabel(const Arguments& arguments);
+
+// A list of writer boxes from the library, freed with it.
+struct WriterListFree {
+    void operator()(ZephlinWriterInfo* list) const { ZephlinFreeWriters(list); }
+};
+using WriterList = std::unique_ptr<ZephlinWriterInfo, WriterListFree>;
+
+// One writer box of a station and the option that chooses it.
+struct StationBox {
+    std::string label;
+    std::string option; // "--writer-serial" or "--writer-path"; empty: the only box
+    std::string value;
+};
+
+// Every box --all-writers runs on: the simulated boxes of --sim-writers (one
+// without it), or the USB writer boxes in normal mode the system shows, each
+// chosen by its serial string when that names it alone, else by its device
+// node. Boxes left out (in boot mode) are named on standard error.
+std::vector<StationBox> stationBoxes(const Arguments& arguments);
 
 // A decimal or 0x-prefixed hexadecimal number of at most 32 bits.
 std::optional<uint32_t> parseNumber(std::string_view text);

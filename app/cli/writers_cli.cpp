@@ -13,10 +13,6 @@
 namespace zephlin::cli {
 namespace {
 
-struct WriterListFree {
-    void operator()(ZephlinWriterInfo* list) const { ZephlinFreeWriters(list); }
-};
-
 const char* modeOf(uint16_t productId) {
     return productId == ZEPHLIN_BOOT_PRODUCT_ID ? "boot mode" : "normal mode";
 }
@@ -26,7 +22,7 @@ const char* modeOf(uint16_t productId) {
 int runWriters(Workspace& workspace, const Arguments& arguments) {
     requireShape(arguments, {}, 0, 0);
     WriterSetup writer(arguments);
-    const std::unique_ptr<ZephlinWriterInfo, WriterListFree> list(ZephlinEnumerateWriters());
+    const WriterList list(ZephlinEnumerateWriters());
     if (!list) {
         std::printf("no writer box\n");
         return writer.finish(0);

@@ -80,6 +80,10 @@ void CBufferPageDlg::setFilePath(std::wstring_view path) {
     filePath_->setCursorPosition(0);
 }
 
+std::wstring CBufferPageDlg::filePath() const {
+    return filePath_->text().toStdWString();
+}
+
 void CBufferPageDlg::showInformation(const PageInformation& information) {
     size_->setText(toQString(information.bufferSize));
     checksum_->setText(toQString(information.bufferChecksum));

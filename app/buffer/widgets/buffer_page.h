@@ -49,6 +49,8 @@ public:
     std::size_t length() const override;
 
     void setFilePath(std::wstring_view path);
+    // The File Path text: what filled the buffer.
+    std::wstring filePath() const;
     void showInformation(const PageInformation& information);
     // Empties all four fields.
     void clearInformation();

@@ -10,12 +10,15 @@
 #include "production/widgets/generate_form_dlg.h"
 #include "production/widgets/kdx_view_dlg.h"
 #include "production/widgets/offline_mode_handler.h"
+#include "production/widgets/production_record_entry.h"
 #include "shell/core/auto_process_model.h"
 #include "shell/core/auto_sequence.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/ui_texts.h"
 #include "shell/widgets/auto_process_dlg.h"
 #include "shell/widgets/runner_host.h"
+
+#include "support/utf8.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -33,8 +36,17 @@ void CZephlin_APDlg::wireDeviceButtons() {
     command(ids::kCheckId, [&ws] { return makeCheckId(ws); });
     command(ids::kErase, [this, &ws] { return makeErase(ws, selectedAreas()); });
     command(ids::kBlankCheck, [this, &ws] { return makeBlankCheck(ws, selectedAreas()); });
-    command(ids::kProgram, [this, &ws] { return makeProgram(ws, selectedAreas()); });
-    command(ids::kVerify, [this, &ws] { return makeVerify(ws, selectedAreas()); });
+    const auto chip = [this](int id, const char* name,
+                             std::function<std::unique_ptr<Command>()> make) {
+        wireButton(id, [this, name, make = std::move(make)] {
+            runChip(name, [this, &make] {
+                runCommand(make);
+                return true;
+            });
+        });
+    };
+    chip(ids::kProgram, "program", [this, &ws] { return makeProgram(ws, selectedAreas()); });
+    chip(ids::kVerify, "verify", [this, &ws] { return makeVerify(ws, selectedAreas()); });
     command(ids::kWholeChipErase, [&ws] { return makeWholeChipErase(ws); });
     command(ids::kWriteOptions, [&ws] { return makeWriteOptions(ws); });
     command(ids::kReadOptions, [&ws] {
@@ -129,9 +141,17 @@ void CZephlin_APDlg::openAutoDialog() {
     AutoProcessModel model(workspace_->record().stepFlags, workspace_->part().checksumSaveFlag);
     CAutoProcessDlg dialog(
         model, workspace_->language(),
-        [this] { runExclusive([this] { runAutoSequence(*workspace_); }); },
+        [this] {
+            runExclusive(
+                [this] { runChip("auto", [this] { return runAutoSequence(*workspace_); }); });
+        },
         [this] { return busy(); }, this);
     dialog.exec();
+}
+
+void CZephlin_APDlg::runChip(const std::string& command, const std::function<bool()>& operations) {
+    const std::wstring image = pages_[kMainPage]->filePath();
+    recordEntry_->run(command, utf8::fromWide(image), operations);
 }
 
 void CZephlin_APDlg::applyButtonStates(const std::vector<ButtonState>& states) {

@@ -5,6 +5,7 @@
 #include "common/widgets/control_placement.h"
 #include "common/widgets/qt_text.h"
 #include "engineer/widgets/engineer_dlg.h"
+#include "production/widgets/production_record_entry.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/ui_texts.h"
 #include "shell/core/writer_choice.h"
@@ -234,6 +235,7 @@ void CZephlin_APDlg::switchLanguage(Language language) {
     tabs_->setTabText(kMainPage, toQString(texts::kMainTab.pick(language)));
     setSecondTabText();
     optionView_->render();
+    recordEntry_->setLanguage(language);
     nameControls();
 }
 

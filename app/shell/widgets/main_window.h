@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -43,6 +44,7 @@ class LogPanel;
 class OperationLog;
 class OptionPanelView;
 class PostedNotifications;
+class ProductionRecordEntry;
 class WindowRunnerHost;
 
 struct MainWindowOptions {
@@ -96,6 +98,8 @@ public:
     // asked for during it is carried out when it ends. Every button handler
     // runs through here.
     void runExclusive(const std::function<void()>& action);
+    // The menu entry "Production record…".
+    ProductionRecordEntry& productionRecordEntry() const { return *recordEntry_; }
     // The update entry of the window menu (command 16): the update and About
     // dialog, modal.
     void openAboutDialog();
@@ -137,6 +141,9 @@ private:
     // and the form; the remembered folder follows a successful save.
     void saveKdx();
     void openAutoDialog();
+    // Program, Verify and the Auto sequence: a chip's operations, recorded
+    // while a production record is chosen.
+    void runChip(const std::string& command, const std::function<bool()>& operations);
     // Load File, Save Buffer, Insert ISP-code and Auto Reload
     // (buffer_buttons.cpp).
     void wireBufferButtons();
@@ -197,6 +204,7 @@ private:
     LogPanel* logPanel_ = nullptr;
     QAction* englishEntry_ = nullptr;
     QAction* chineseEntry_ = nullptr;
+    ProductionRecordEntry* recordEntry_ = nullptr;
     QFileSystemWatcher* fileWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;
     QString droppedFile_;

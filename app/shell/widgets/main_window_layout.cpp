@@ -15,11 +15,13 @@
 #include "shell/widgets/program_artwork.h"
 #include "shell/widgets/runner_host.h"
 
+#include "production/widgets/production_record_entry.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -193,6 +195,7 @@ void CZephlin_APDlg::buildMenu() {
     update->setObjectName(QString::number(ids::kMenuUpdate));
     connect(update, &QAction::triggered, this,
             [this] { runExclusive([this] { openAboutDialog(); }); });
+    recordEntry_ = new ProductionRecordEntry(*bar, *workspace_, this);
 }
 
 } // namespace zephlin

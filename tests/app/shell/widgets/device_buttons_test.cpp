@@ -7,6 +7,8 @@
 #include "buffer/widgets/hex_edit_base.h"
 #include "common/profile_file.h"
 #include "common/widgets/control_placement.h"
+#include "production/core/production_record.h"
+#include "production/widgets/production_record_entry.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/operation_runner.h"
 
@@ -15,10 +17,13 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -403,6 +408,72 @@ void DeviceButtonsTest::groupTitlesAndTabsLeaveRoomForTheirText() {
     QVERIFY(tabs->y() >= group->y() + title.bottom());
     // The page still fits inside the tabs.
     QVERIFY(window->page(kMainPage).height() <= tabs->currentWidget()->height());
+}
+
+void DeviceButtonsTest::programAndVerifyAreRecordedWhileARecordIsChosen() {
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString path = dir_->filePath(QStringLiteral("prod.db"));
+    ProductionRecordEntry& entry = window->productionRecordEntry();
+    QVERIFY(!entry.action()->isChecked());
+    QVERIFY(entry.startRecording(path));
+    QVERIFY(entry.action()->isChecked());
+    click(*window, ids::kDumpTarget);
+    click(*window, ids::kProgram);
+    click(*window, ids::kVerify);
+    entry.action()->trigger(); // chosen again: recording stops
+    QVERIFY(!entry.action()->isChecked());
+    click(*window, ids::kVerify);
+
+    const std::vector<ChipRow> chips =
+        ProductionRecord(path.toStdString(), RecordAccess::Read).chips();
+    QCOMPARE(chips.size(), std::size_t{2});
+    QCOMPARE(chips[0].identity.command, std::string("program"));
+    QCOMPARE(chips[1].identity.command, std::string("verify"));
+    for (const ChipRow& chip : chips) {
+        QCOMPARE(chip.identity.box, std::string("sim"));
+        QCOMPARE(chip.identity.image, std::string("Dump Target"));
+        QCOMPARE(chip.identity.part, std::string("Nerel A1(3V)"));
+        QCOMPARE(chip.outcome, std::string("pass"));
+        QCOMPARE(chip.steps.size(), std::size_t{1});
+    }
+    QCOMPARE(chips[1].steps[0].name, std::string("Verify"));
+    QCOMPARE(logOf(*window), QStringLiteral("   Production record : %1\n000 - Dump Target =>Pass\n"
+                                            "001 - Program =>Pass\n002 - Verify =>Pass\n"
+                                            "   Production record : off\n003 - Verify =>Pass\n")
+                                 .arg(path));
+
+    window->switchLanguage(Language::Chinese);
+    QCOMPARE(entry.action()->text(), QStringLiteral("生产记录…"));
+}
+
+void DeviceButtonsTest::aRecordThatCannotBeUsedIsRefusedWithItsReason() {
+    auto window = openWindow();
+    QVERIFY(window);
+    window->show();
+    const QString path = dir_->filePath(QStringLiteral("notes.db"));
+    QFile notes(path);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray(600, 'n'));
+    notes.close();
+
+    QString shown;
+    QTimer answering;
+    answering.setInterval(5);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    answering.start();
+    ProductionRecordEntry& entry = window->productionRecordEntry();
+    QVERIFY(!entry.startRecording(path));
+    QCOMPARE(shown, path + QStringLiteral(" is not an SQLite database"));
+    QVERIFY(!entry.recording());
+    QVERIFY(!entry.action()->isChecked());
+    QCOMPARE(QFileInfo(path).size(), 600);
+    QCOMPARE(logOf(*window), QString());
 }
 
 } // namespace zephlin

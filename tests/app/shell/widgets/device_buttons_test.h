@@ -31,6 +31,8 @@ private slots:
     void firmwareQuestionsAreAskedInTheWindow();
     void everyControlHasAnAccessibleName();
     void groupTitlesAndTabsLeaveRoomForTheirText();
+    void programAndVerifyAreRecordedWhileARecordIsChosen();
+    void aRecordThatCannotBeUsedIsRefusedWithItsReason();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow(std::initializer_list<const char*> faults = {});
