@@ -70,9 +70,14 @@ constexpr SelectSlots descriptorFamilySelects(uint32_t memoryMask, const wchar_t
 
 // Every set below is written as one aggregate initialiser, each slot named
 // or left to its "NA" defaults, and never built by assigning to a slot of an
-// array made first: g++ 12 at -O1 and above emits the slots after such an
-// assignment as zeros when a lambda does it (a null name for select cell 7 of
-// chip type 16), although the compile-time value is right.
+// array made first. g++ 12 keeps a run of equal default slots as one range
+// shared with its saved copy of the function body; an assignment during
+// constant evaluation splits the range in place, so every later evaluation of
+// the same constexpr function or lambda lacks the slots after the assigned
+// one. Its own constant evaluation still reads them as defaults (a
+// static_assert passes), but the emitted data holds zeros: a null name for
+// select cell 7 of chip type 16 once the optimiser evaluated the lambda twice.
+// Only a check of the built data at run time, on the optimised build, sees it.
 constexpr CheckSlots descriptorFamilyChecks(bool withIoPullHigh) {
     return {
         {{L"LOCK", 0, 0x100, 0, kLockDevice},
