@@ -84,26 +84,29 @@ int runWriteOptions(Workspace& workspace, const Arguments& arguments) {
     return runOne(workspace, arguments, makeWriteOptions(workspace));
 }
 
-int runProgram(Workspace& workspace, const Arguments& arguments) {
-    requireChipShape(arguments, {"--data", "--at", "--fill"}, true);
+namespace {
+
+// program and verify: one command over both areas, on one box or on all.
+int runOnImages(Workspace& workspace, const Arguments& arguments, const std::string& name,
+                std::unique_ptr<Command> (*make)(Workspace&, Areas), bool serialNumbers) {
+    requireChipShape(arguments, {"--data", "--at", "--fill"}, serialNumbers);
     if (arguments.has("--all-writers")) {
         return runOnAllWriters(workspace, arguments);
     }
-    return runChipCommand(workspace, arguments, "program", [&] {
-        workspace.run(*makeProgram(workspace, {true, true}));
+    return runChipCommand(workspace, arguments, name, [&] {
+        workspace.run(*make(workspace, {true, true}));
         return true;
     });
 }
 
+} // namespace
+
+int runProgram(Workspace& workspace, const Arguments& arguments) {
+    return runOnImages(workspace, arguments, "program", makeProgram, true);
+}
+
 int runVerify(Workspace& workspace, const Arguments& arguments) {
-    requireChipShape(arguments, {"--data", "--at", "--fill"}, false);
-    if (arguments.has("--all-writers")) {
-        return runOnAllWriters(workspace, arguments);
-    }
-    return runChipCommand(workspace, arguments, "verify", [&] {
-        workspace.run(*makeVerify(workspace, {true, true}));
-        return true;
-    });
+    return runOnImages(workspace, arguments, "verify", makeVerify, false);
 }
 
 int runAuto(Workspace& workspace, const Arguments& arguments) {

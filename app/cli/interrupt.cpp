@@ -20,6 +20,7 @@ InterruptScope::InterruptScope() {
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
     sigaddset(&signals_, SIGTERM);
+    sigaddset(&signals_, SIGHUP);
     sigaddset(&signals_, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals_, &previousMask_);
     taker_ = std::thread([this] { takeSignals(); });
@@ -42,7 +43,11 @@ void InterruptScope::takeSignals() {
         if (signal == SIGUSR1) {
             continue;
         }
-        if (gRequested.exchange(true)) {
+        const bool askedBefore = gRequested.exchange(true);
+        if (signal == SIGHUP) {
+            continue;
+        }
+        if (askedBefore) {
             // Asked twice: the signal's default action, which ends the program.
             std::signal(signal, SIG_DFL);
             pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);

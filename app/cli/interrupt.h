@@ -1,7 +1,9 @@
 // Ctrl+C (SIGINT) and SIGTERM while zephlin works: the first asks the command
 // to stop before its next operation, so that the writer never stops in the
 // middle of a transfer and the simulator's state and the production record
-// are written; a second one ends the program at once.
+// are written; a second one ends the program at once. SIGHUP (the terminal
+// or the station's process went away, which may be told more than once)
+// only ever asks to stop.
 #pragma once
 
 #include <csignal>
@@ -26,7 +28,7 @@ public:
 private:
     void takeSignals();
 
-    // SIGINT and SIGTERM, and SIGUSR1, which ends the taking thread.
+    // SIGINT, SIGTERM, SIGHUP, and SIGUSR1, which ends the taking thread.
     sigset_t signals_{};
     sigset_t previousMask_{};
     std::thread taker_;

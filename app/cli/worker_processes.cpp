@@ -2,6 +2,8 @@
 
 #include "cli/interrupt.h"
 
+#include "support/file_replacement.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -28,44 +30,10 @@ constexpr int kPollMilliseconds = 100;
 // The exit status of a worker whose program could not be started.
 constexpr int kExitCannotStart = 127;
 
-// A file descriptor, closed with the object.
-class OwnedDescriptor {
-public:
-    OwnedDescriptor() = default;
-    explicit OwnedDescriptor(int fd) : fd_(fd) {}
-    ~OwnedDescriptor() { reset(); }
-    OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(other.release()) {}
-    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept {
-        if (this != &other) {
-            reset(other.release());
-        }
-        return *this;
-    }
-    OwnedDescriptor(const OwnedDescriptor&) = delete;
-    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool open() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 // One stream of a worker: what is read from it is passed on a line at a
 // time, with the worker's label in front.
 struct Stream {
-    OwnedDescriptor fd;
+    UniqueFd fd;
     std::FILE* to = nullptr;
     std::string pending;
 
@@ -108,15 +76,15 @@ struct Worker {
     bool reaped = false;
     std::array<Stream, 2> streams; // standard output, standard error
 
-    bool finished() const { return reaped && !streams[0].fd.open() && !streams[1].fd.open(); }
+    bool finished() const { return reaped && !streams[0].fd.valid() && !streams[1].fd.valid(); }
 };
 
-std::array<OwnedDescriptor, 2> makePipe() {
+std::array<UniqueFd, 2> makePipe() {
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe");
     }
-    return {OwnedDescriptor(ends[0]), OwnedDescriptor(ends[1])};
+    return {UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
 std::string ownExecutable() {
@@ -151,12 +119,16 @@ void start(Worker& worker, const std::string& executable, const std::vector<std:
     if (pid == 0) {
         // A worker of its own process group, so that a Ctrl+C on the
         // terminal reaches only the parent, which passes it on; a worker
-        // whose parent dies is asked to stop.
+        // whose parent dies is asked to stop (SIGHUP, which the kernel
+        // sends once for every thread of the parent that ends).
         setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        prctl(PR_SET_PDEATHSIG, SIGHUP);
         // Output to a parent that is gone must not end a worker before it
-        // has finished its chip's row.
+        // has finished its chip's row; the parent's stop requests reach it
+        // even when the parent itself runs in the background, where the
+        // shell has it ignore Ctrl+C.
         std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGINT, SIG_DFL);
         if (getppid() != parent) {
             _exit(kExitStopped);
         }
@@ -233,7 +205,7 @@ std::vector<WorkerEnd> runWorkers(const std::vector<WorkerSpec>& specs,
             reapIfEnded(worker);
             allFinished = allFinished && worker.finished();
             for (Stream& stream : worker.streams) {
-                if (stream.fd.open()) {
+                if (stream.fd.valid()) {
                     watched.push_back({stream.fd.get(), POLLIN, 0});
                     owners.push_back({&worker, &stream});
                 }

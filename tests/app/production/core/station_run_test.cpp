@@ -93,27 +93,54 @@ TEST(SerialField, OffLineModeTakesTheSameScheme) {
     EXPECT_EQ(record.serialString[4], 0xFF);
 }
 
-TEST(StationRun, AnAutoRunIsOneRowWithEveryStepAndTheChipGetsItsNumber) {
-    SimulatedWriterScope writer;
-    ASSERT_TRUE(writer.selected()) << writer.error();
-    TemporaryFolder folder;
-    ProductionRecord record(folder.file("prod.db"));
-    TestWorkspace ws;
-    ws->selectPart(kSmallPart);
-    loadMain(*ws, 1024);
-    ws->record().stepFlags =
-        ZEPHLIN_STEP_WHOLE_CHIP_ERASE | ZEPHLIN_STEP_PROGRAM | ZEPHLIN_STEP_VERIFY;
-    SerialScheme scheme = serialSchemeOf("SN-", false, ws->part().mainAreaSize);
-    scheme.firstNumber = 0x41;
-    scheme.increment = true;
+// A station on the simulated writer (with the given faults): a record in a
+// folder of its own and a workspace holding 256 bytes of 0x5A for part 0.
+class StationRun : public ::testing::Test {
+protected:
+    explicit StationRun(std::initializer_list<const char*> faults = {}) : writer_(faults) {}
 
-    for (int chip = 0; chip < 2; ++chip) {
-        EXPECT_TRUE(runStationChip(*ws, {&record, identityOf(*ws), scheme},
-                                   [&] { return runAutoSequence(*ws); }));
+    void SetUp() override {
+        ASSERT_TRUE(writer_.selected()) << writer_.error();
+        ws_->selectPart(kSmallPart);
+        loadMain(*ws_, 256);
     }
-    EXPECT_NE(ws.log().find(L"   Serial Number : SN- 0x00000041\r\n"), std::wstring::npos);
-    EXPECT_NE(ws.log().find(L"   Serial Number : SN- 0x00000042\r\n"), std::wstring::npos);
-    const auto rows = record.chips();
+
+    SerialScheme scheme(const char* text, uint32_t first, bool increment) {
+        SerialScheme made = serialSchemeOf(text, false, ws_->part().mainAreaSize);
+        made.firstNumber = first;
+        made.increment = increment;
+        return made;
+    }
+    // Program of the main area, as one chip's operations.
+    bool program() {
+        ws_->run(*makeProgram(*ws_, {true, false}));
+        return true;
+    }
+
+    SimulatedWriterScope writer_;
+    TemporaryFolder folder_;
+    ProductionRecord record_{folder_.file("prod.db")};
+    TestWorkspace ws_;
+};
+
+class StationRunOnAWrongChip : public StationRun {
+protected:
+    StationRunOnAWrongChip() : StationRun({"id-mismatch"}) {}
+};
+
+TEST_F(StationRun, AnAutoRunIsOneRowWithEveryStepAndTheChipGetsItsNumber) {
+    Workspace& ws = *ws_;
+    loadMain(ws, 1024);
+    ws.record().stepFlags =
+        ZEPHLIN_STEP_WHOLE_CHIP_ERASE | ZEPHLIN_STEP_PROGRAM | ZEPHLIN_STEP_VERIFY;
+    const SerialScheme numbered = scheme("SN-", 0x41, true);
+    for (int chip = 0; chip < 2; ++chip) {
+        EXPECT_TRUE(runStationChip(ws, {&record_, identityOf(ws), numbered},
+                                   [&] { return runAutoSequence(ws); }));
+    }
+    EXPECT_NE(ws_.log().find(L"   Serial Number : SN- 0x00000041\r\n"), std::wstring::npos);
+    EXPECT_NE(ws_.log().find(L"   Serial Number : SN- 0x00000042\r\n"), std::wstring::npos);
+    const auto rows = record_.chips();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].serialNumber, 0x42u);
     EXPECT_EQ(rows[1].outcome, "pass");
@@ -126,7 +153,7 @@ TEST(StationRun, AnAutoRunIsOneRowWithEveryStepAndTheChipGetsItsNumber) {
 
     // What the chip holds: the second number at the end of the main area.
     ZephlinContext read{};
-    std::vector<uint8_t> flash(ws->part().mainAreaSize);
+    std::vector<uint8_t> flash(ws.part().mainAreaSize);
     uint16_t word = 0;
     read.chipIndex = kSmallPart;
     read.codeImage = flash.data();
@@ -138,25 +165,16 @@ TEST(StationRun, AnAutoRunIsOneRowWithEveryStepAndTheChipGetsItsNumber) {
     EXPECT_EQ(flash[0x3FF], 0x5A);
 }
 
-TEST(StationRun, AFailedStepFailsTheRowAndAStopIsNoPass) {
-    SimulatedWriterScope writer({"id-mismatch"});
-    ASSERT_TRUE(writer.selected()) << writer.error();
-    TemporaryFolder folder;
-    ProductionRecord record(folder.file("prod.db"));
-    TestWorkspace ws;
-    ws->selectPart(kSmallPart);
-    loadMain(*ws, 256);
-    runStationChip(*ws, {&record, identityOf(*ws), std::nullopt}, [&] {
-        ws->run(*makeProgram(*ws, {true, false}));
-        return true;
-    });
+TEST_F(StationRunOnAWrongChip, AFailedStepFailsTheRowAndAStopIsNoPass) {
+    Workspace& ws = *ws_;
+    runStationChip(ws, {&record_, identityOf(ws), std::nullopt}, [&] { return program(); });
 
     bool stop = true;
-    ws->setStopRequest([&] { return stop; });
-    ws->record().stepFlags = ZEPHLIN_STEP_PROGRAM;
-    EXPECT_FALSE(runStationChip(*ws, {&record, identityOf(*ws), std::nullopt},
-                                [&] { return runAutoSequence(*ws); }));
-    const auto rows = record.chips();
+    ws.setStopRequest([&] { return stop; });
+    ws.record().stepFlags = ZEPHLIN_STEP_PROGRAM;
+    EXPECT_FALSE(runStationChip(ws, {&record_, identityOf(ws), std::nullopt},
+                                [&] { return runAutoSequence(ws); }));
+    const auto rows = record_.chips();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].outcome, "fail");
     EXPECT_NE(rows[0].result, ZEPHLIN_RESULT_PASS);
@@ -166,44 +184,26 @@ TEST(StationRun, AFailedStepFailsTheRowAndAStopIsNoPass) {
     EXPECT_TRUE(rows[1].steps.empty());
 }
 
-TEST(StationRun, WithoutARecordTheOperationsRunAsTheyAlwaysDo) {
-    SimulatedWriterScope writer;
-    ASSERT_TRUE(writer.selected()) << writer.error();
-    TestWorkspace ws;
-    ws->selectPart(kSmallPart);
-    loadMain(*ws, 256);
-    SerialScheme scheme = serialSchemeOf("FIX", false, ws->part().mainAreaSize);
-    scheme.firstNumber = 5;
-    EXPECT_TRUE(runStationChip(*ws, {nullptr, {}, scheme}, [&] {
-        ws->run(*makeProgram(*ws, {true, false}));
-        return true;
-    }));
-    EXPECT_NE(ws.log().find(L"   Serial Number : FIX 0x00000005\r\n000 - Program =>Pass"),
+TEST_F(StationRun, WithoutARecordTheOperationsRunAsTheyAlwaysDo) {
+    EXPECT_TRUE(
+        runStationChip(*ws_, {nullptr, {}, scheme("FIX", 5, false)}, [&] { return program(); }));
+    EXPECT_NE(ws_.log().find(L"   Serial Number : FIX 0x00000005\r\n000 - Program =>Pass"),
               std::wstring::npos)
-        << ws.log();
+        << ws_.log();
 }
 
-TEST(StationRun, AChipThatCannotBeRecordedIsNotProgrammed) {
-    SimulatedWriterScope writer;
-    ASSERT_TRUE(writer.selected()) << writer.error();
-    TemporaryFolder folder;
-    ProductionRecord record(folder.file("prod.db"));
-    TestWorkspace ws;
-    ws->selectPart(kSmallPart);
-    loadMain(*ws, 256);
-    SerialScheme scheme = serialSchemeOf("SN-", false, ws->part().mainAreaSize);
-    scheme.firstNumber = 0xFFFFFFFF;
-    scheme.increment = true;
-    runStationChip(*ws, {&record, identityOf(*ws), scheme}, [] { return true; });
+TEST_F(StationRun, AChipThatCannotBeRecordedIsNotProgrammed) {
+    const SerialScheme last = scheme("SN-", 0xFFFFFFFF, true);
+    runStationChip(*ws_, {&record_, identityOf(*ws_), last}, [] { return true; });
     bool ran = false;
-    EXPECT_THROW(runStationChip(*ws, {&record, identityOf(*ws), scheme},
+    EXPECT_THROW(runStationChip(*ws_, {&record_, identityOf(*ws_), last},
                                 [&] {
                                     ran = true;
                                     return true;
                                 }),
                  RecordError);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(record.chips().size(), 1u);
+    EXPECT_EQ(record_.chips().size(), 1u);
 }
 
 } // namespace
