@@ -10,6 +10,8 @@ namespace zephlin {
 namespace {
 
 constexpr std::wstring_view kBlanks = L" \t";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16ByteOrderMark = "\xFF\xFE";
 
 std::wstring_view trimmed(std::wstring_view text) {
     const auto first = text.find_first_not_of(kBlanks);
@@ -126,17 +128,18 @@ int32_t decimalValue(std::wstring_view text) {
 } // namespace
 
 ProfileText ProfileText::fromBytes(std::string_view bytes) {
+    ProfileText profile;
     std::wstring text;
-    if (bytes.starts_with("\xFF\xFE")) {
-        text = decodeUtf16LittleEndian(bytes.substr(2));
+    if (bytes.starts_with(kUtf16ByteOrderMark)) {
+        text = decodeUtf16LittleEndian(bytes.substr(kUtf16ByteOrderMark.size()));
     } else {
-        if (bytes.starts_with("\xEF\xBB\xBF")) {
-            bytes.remove_prefix(3);
+        if (bytes.starts_with(kUtf8ByteOrderMark)) {
+            bytes.remove_prefix(kUtf8ByteOrderMark.size());
+            profile.utf8ByteOrderMark_ = true;
         }
         text = utf8::toWide(bytes);
     }
 
-    ProfileText profile;
     std::wstring_view rest = text;
     bool lineEndKnown = false;
     while (!rest.empty()) {
@@ -164,7 +167,8 @@ std::string ProfileText::toBytes() const {
         text += line;
         text += lineEnd_;
     }
-    return utf8::fromWide(text);
+    std::string bytes(utf8ByteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
+    return bytes + utf8::fromWide(text);
 }
 
 std::optional<ProfileText::Location> ProfileText::find(std::wstring_view section,

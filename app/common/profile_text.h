@@ -19,7 +19,9 @@ public:
     // Decodes the bytes of a file: UTF-8 with or without byte-order mark, or
     // UTF-16 little-endian with its byte-order mark.
     static ProfileText fromBytes(std::string_view bytes);
-    // The file's bytes: UTF-8 without byte-order mark.
+    // The file's bytes: UTF-8, with the byte-order mark when the file read
+    // had one (without it, bytes after the mark could read as another
+    // encoding's mark next time).
     std::string toBytes() const;
 
     // The value of a key in a section; nothing when there is no such key.
@@ -49,6 +51,7 @@ private:
 
     std::vector<std::wstring> lines_;
     std::wstring lineEnd_ = L"\n";
+    bool utf8ByteOrderMark_ = false;
 };
 
 } // namespace zephlin

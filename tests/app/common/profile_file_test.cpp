@@ -63,6 +63,21 @@ TEST(ProfileText, DecodesUtf8Utf16AndGarbage) {
     EXPECT_EQ(garbage.value(L"S", L"K"), L"\xDCFF\xDCC0\xDC80\xDCE4\xDCB8");
 }
 
+TEST(ProfileText, ARewrittenFileReadsInTheEncodingItWasRead) {
+    // Bytes that would read as UTF-16 without the UTF-8 mark before them.
+    const std::string marked("\xEF\xBB\xBF\xFF\xFE[\0;\n[S]\nK=1\n", 17);
+    ProfileText profile = ProfileText::fromBytes(marked);
+    ASSERT_TRUE(profile.setValue(L"S", L"L", L"2"));
+    const std::string written = profile.toBytes();
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF\xFF\xFE"));
+    const ProfileText again = ProfileText::fromBytes(written);
+    EXPECT_EQ(again.value(L"S", L"K"), L"1");
+    EXPECT_EQ(again.value(L"S", L"L"), L"2");
+    EXPECT_EQ(again.toBytes(), written);
+    // A file without the mark gets none.
+    EXPECT_EQ(ProfileText::fromBytes("[S]\nK=1\n").toBytes(), "[S]\nK=1\n");
+}
+
 class ProfileFileTest : public ::testing::Test {
 protected:
     std::filesystem::path file() const { return folder_.file("Setting.ini"); }
