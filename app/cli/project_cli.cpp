@@ -2,6 +2,7 @@
 
 #include "buffer/core/code_file_io.h"
 #include "buffer/core/insert_isp_command.h"
+#include "buffer/core/project_file_read.h"
 #include "cli/cli_choices.h"
 #include "cli/option_assignments.h"
 #include "cli/writer_setup.h"
@@ -96,62 +97,13 @@ void printFooter(const ZephlinContext& record, const PartCatalogue& catalogue) {
               << "ATPG key          " << hex(record.atpgKey, 4) << '\n';
 }
 
-// The checks of a project load in the order the library makes them, with the
-// result code that reports each failing.
-struct ProjectCheck {
-    const char* name;
-    uint16_t failure;
-};
-constexpr std::array kFooterChecks{
-    ProjectCheck{"file readable", ZEPHLIN_RESULT_OPEN_FILE_ERROR},
-    ProjectCheck{"footer checksum", ZEPHLIN_RESULT_KDX_FILE_CHECKSUM_ERROR},
-    ProjectCheck{"tool ID", ZEPHLIN_RESULT_KDX_TOOL_ID_ERROR},
-    ProjectCheck{"image checksums", ZEPHLIN_RESULT_KDX_BUFFER_CHECKSUM_ERROR},
-    ProjectCheck{"part known", ZEPHLIN_RESULT_KDX_PART_NOT_SUPPORTED},
-    ProjectCheck{"customer ID", ZEPHLIN_RESULT_KDX_CUSTOMER_ID_ERROR},
-};
-
-void printChecks(uint16_t footerResult, uint16_t bufferResult) {
-    bool failed = false;
-    for (const ProjectCheck& check : kFooterChecks) {
-        const char* outcome = "pass";
-        if (failed) {
-            outcome = "not reached";
-        } else if (footerResult == check.failure) {
-            outcome = "FAIL";
-            failed = true;
-        }
+void printChecks(const ProjectFileRead& read) {
+    for (const ProjectCheck& check : projectChecks(read)) {
+        const char* outcome = check.outcome == CheckOutcome::Pass   ? "pass"
+                              : check.outcome == CheckOutcome::Fail ? "FAIL"
+                                                                    : "not reached";
         std::printf("check %-18s%s\n", check.name, outcome);
     }
-    const char* images = footerResult != ZEPHLIN_RESULT_PASS   ? "not reached"
-                         : bufferResult == ZEPHLIN_RESULT_PASS ? "pass"
-                                                               : "FAIL";
-    std::printf("check %-18s%s\n", "images readable", images);
-}
-
-struct ProjectLoad {
-    uint16_t footer = 0;
-    uint16_t images = 0; // 0 when the footer failed
-    uint16_t result() const { return footer != ZEPHLIN_RESULT_PASS ? footer : images; }
-};
-
-// Loads a project as the window does: the footer, then both images into
-// buffers sized from it (released again; only the checks count).
-ProjectLoad loadProject(ZephlinContext& record, const std::string& file) {
-    copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY,
-                  utf8::toWide(std::filesystem::absolute(file).string()));
-    ProjectLoad load;
-    load.footer = LoadKDXFooter(&record);
-    if (load.footer == ZEPHLIN_RESULT_PASS) {
-        std::vector<uint8_t> code(record.codeSize);
-        std::vector<uint8_t> data(record.dataSize);
-        record.codeImage = code.data();
-        record.dataImage = data.empty() ? nullptr : data.data();
-        load.images = LoadKDXBuffer(&record);
-        record.codeImage = nullptr;
-        record.dataImage = nullptr;
-    }
-    return load;
 }
 
 } // namespace
@@ -198,13 +150,11 @@ int runKdxInfo(Workspace& workspace, const Arguments& arguments) {
     requireShape(arguments, {}, 1, 1);
     ZephlinContext& record = workspace.record();
     const std::string& file = arguments.operands[0];
-    const ProjectLoad load = loadProject(record, file);
-    const uint16_t footer = load.footer;
-    const uint16_t buffer = load.images;
+    const ProjectFileRead read = readProjectFile(record, file);
     std::cout << "file              " << file << '\n';
     // A footer that fails its own checksum holds nothing worth showing.
-    if (footer != ZEPHLIN_RESULT_OPEN_FILE_ERROR &&
-        footer != ZEPHLIN_RESULT_KDX_FILE_CHECKSUM_ERROR) {
+    if (read.footer != ZEPHLIN_RESULT_OPEN_FILE_ERROR &&
+        read.footer != ZEPHLIN_RESULT_KDX_FILE_CHECKSUM_ERROR) {
         printFooter(record, workspace.catalogue());
         if (workspace.catalogue().contains(record.chipIndex)) {
             std::cout << "options\n";
@@ -212,8 +162,8 @@ int runKdxInfo(Workspace& workspace, const Arguments& arguments) {
         }
     }
     std::cout.flush();
-    printChecks(footer, buffer);
-    const uint16_t result = load.result();
+    printChecks(read);
+    const uint16_t result = read.result();
     std::printf("result            %s\n",
                 utf8::fromWide(outcomeText(result).pick(workspace.language())).c_str());
     workspace.note(result);
@@ -229,11 +179,10 @@ int runKdxForm(Workspace& workspace, const Arguments& arguments) {
     ZephlinContext& record = workspace.record();
     const std::string& file = arguments.operands[0];
     const std::string& out = arguments.operands[1];
-    const ProjectLoad load = loadProject(record, file);
-    if (load.result() != ZEPHLIN_RESULT_PASS || !workspace.catalogue().contains(record.chipIndex)) {
-        const uint16_t result = load.result() != ZEPHLIN_RESULT_PASS
-                                    ? load.result()
-                                    : uint16_t{ZEPHLIN_RESULT_KDX_PART_NOT_SUPPORTED};
+    const ProjectFileRead read = readProjectFile(record, file);
+    if (!read.passed() || !workspace.catalogue().contains(record.chipIndex)) {
+        const uint16_t result =
+            !read.passed() ? read.result() : uint16_t{ZEPHLIN_RESULT_KDX_PART_NOT_SUPPORTED};
         std::fprintf(stderr, "zephlin: %s: %s; no form is written\n", file.c_str(),
                      utf8::fromWide(outcomeText(result).pick(workspace.language())).c_str());
         workspace.note(result);

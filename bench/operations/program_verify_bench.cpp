@@ -4,8 +4,8 @@
 // export uses next to the fewest the protocol allows. Against a real writer
 // every report costs about a millisecond of USB time; the host's part should
 // be small beside that.
-#include "../bench_parts.h"
 #include "Zephlin_DLL.h"
+#include "bench/bench_parts.h"
 #include "link/simulator/writer_simulator.h"
 #include "link/writer_connection.h"
 #include "support/checksum16.h"

@@ -1,8 +1,8 @@
 // A 256 KiB project through the three project exports: SaveKDX (which writes
 // beside the target, flushes and renames), then the two loading calls a
 // program makes, LoadKDXFooter and LoadKDXBuffer.
-#include "../bench_parts.h"
 #include "Zephlin_DLL.h"
+#include "bench/bench_parts.h"
 #include "support/checksum16.h"
 
 #include <benchmark/benchmark.h>

@@ -4,10 +4,11 @@
 # pkg-config file, once with find_package(Zephlin_DLL). Both must compile
 # with the installed header alone and run against the installed library.
 # The installed zephlin answers too.
-# Usage: installed_library_test.sh BUILD_DIR CONSUMER_SOURCE_DIR
+# Usage: installed_library_test.sh BUILD_DIR CONSUMER_SOURCE_DIR SONAME
 set -euo pipefail
 build=$(realpath "$1")
 consumer=$(realpath "$2")
+soname=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -26,7 +27,7 @@ done
 pc=$(find "$prefix" -name Zephlin_DLL.pc)
 [ -n "$pc" ] || fail "no pkg-config file"
 libdir=$(dirname "$(dirname "$pc")")
-[ -L "$libdir/libZephlin_DLL.so" ] && [ -L "$libdir/libZephlin_DLL.so.2" ] ||
+[ -L "$libdir/libZephlin_DLL.so" ] && [ -L "$libdir/$soname" ] ||
     fail "the library's SONAME links are missing in $libdir"
 grep -qx "prefix=$prefix" "$pc" || fail "the pkg-config file does not name the prefix: $(head -1 "$pc")"
 

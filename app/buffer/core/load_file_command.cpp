@@ -1,6 +1,7 @@
 #include "buffer/core/load_file_command.h"
 
 #include "buffer/core/code_file_load.h"
+#include "buffer/core/project_file_read.h"
 #include "common/text_field.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/message_table.h"
@@ -10,7 +11,6 @@
 #include "support/utf8.h"
 
 #include <filesystem>
-#include <vector>
 
 namespace zephlin {
 namespace {
@@ -19,30 +19,19 @@ constexpr TextPair kNoFileToReload{L"No file to reload", L"没有可重载的文
 
 LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
     ZephlinContext& record = workspace.record();
-    const std::wstring fullPath = utf8::toWide(std::filesystem::absolute(path).string());
-    copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY, fullPath);
-    if (const uint16_t code = LoadKDXFooter(&record); code != ZEPHLIN_RESULT_PASS) {
-        return {code, {}, {}, true};
+    const ProjectFileRead read = readProjectFile(record, path);
+    if (!read.passed()) {
+        return {read.result(), {}, {}, true};
     }
-    std::vector<uint8_t> code(record.codeSize);
-    std::vector<uint8_t> data(record.dataSize);
     const std::wstring codeFileName{textOfField(record.codeFileName, ZEPHLIN_PATH_CAPACITY)};
-    record.codeImage = code.data();
-    record.dataImage = record.dataSize != 0 ? data.data() : nullptr;
-    const uint16_t result = LoadKDXBuffer(&record);
-    record.codeImage = nullptr;
-    record.dataImage = nullptr;
-    if (result != ZEPHLIN_RESULT_PASS) {
-        return {result, {}, {}, true};
-    }
     workspace.restoreProjectPart();
     CodeBuffer& buffer = workspace.buffer();
-    buffer.setArea(kMainPage, code);
+    buffer.setArea(kMainPage, read.code);
     buffer.loadRecord(kMainPage).state = LoadState::SingleFile;
-    if (!data.empty() && buffer.setArea(kSecondPage, data)) {
+    if (!read.data.empty() && buffer.setArea(kSecondPage, read.data)) {
         buffer.loadRecord(kSecondPage).state = LoadState::SingleFile;
     }
-    return {ZEPHLIN_RESULT_PASS, {}, fullPath + L" (" + codeFileName + L")", true};
+    return {ZEPHLIN_RESULT_PASS, {}, read.fullPath + L" (" + codeFileName + L")", true};
 }
 
 // The record names the main page's code file; a project saved later carries it.

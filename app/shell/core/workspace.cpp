@@ -44,6 +44,15 @@ void Workspace::restorePart() {
     *record_ = *kept;
 }
 
+void Workspace::restoreStoredPart(int32_t storedChipIndex) {
+    // A stored part the catalogue does not hold must not index it.
+    record_->chipIndex = catalogue_.validIndexOr0(storedChipIndex);
+    restorePart();
+    if (hasPart()) {
+        resetPartFields(*record_, *part_);
+    }
+}
+
 void Workspace::restoreProjectPart() {
     restorePart();
     panel_.display(*record_, DisplayMode::Set);

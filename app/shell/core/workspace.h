@@ -51,6 +51,10 @@ public:
     // Restore part: selects the part of the record's chip index but keeps
     // every field of the record as it was (start-up, after a project load).
     void restorePart();
+    // Start-up's part: the part a former run stored (part 0 when the catalogue
+    // does not hold it) restored, then the record's per-part fields reset, so
+    // that nothing of a former project or production run is carried over.
+    void restoreStoredPart(int32_t storedChipIndex);
     // Restore part after a project load: as restorePart, then the record's
     // option settings shown in the panel's Set controls.
     void restoreProjectPart();

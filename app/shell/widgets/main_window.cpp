@@ -58,14 +58,11 @@ void CZephlin_APDlg::startUp() {
     progress_->hide();
 
     GetDLLInfo(&versionWord_, &edition_);
-    const PartCatalogue& catalogue = workspace_->catalogue();
-    if (catalogue.count() == 0) {
+    if (workspace_->catalogue().count() == 0) {
         QMessageBox::warning(this, QString(), toQString(texts::kNoBodyInfo));
     }
     fillSeriesList();
-    // A stored part the catalogue does not hold must not index it.
-    workspace_->record().chipIndex = catalogue.validIndexOr0(settings_.lastPartNo());
-    workspace_->restorePart();
+    workspace_->restoreStoredPart(settings_.lastPartNo());
 
     switchLanguage(languageFromFlag(settings_.language()));
     updateTips_ = settings_.updateTips();
@@ -73,9 +70,6 @@ void CZephlin_APDlg::startUp() {
         startUpdateCheck();
     }
     settings_.readFolders(folders_);
-    if (workspace_->hasPart()) {
-        resetPartFields(workspace_->record(), workspace_->part());
-    }
     // Engineer mode is for engineers only: its button shows with the start
     // option alone.
     findControl(this, ids::kEngineer)->setVisible(engineerMode_);

@@ -104,6 +104,14 @@
     OFFSET(ZephlinSimulatorFault, name, 0)                                                         \
     OFFSET(ZephlinSimulatorFault, argument, 8)                                                     \
     OFFSET(ZephlinSimulatorFault, description, 16)                                                 \
-    SIZE(ZephlinSimulatorFault, 24)
+    SIZE(ZephlinSimulatorFault, 24)                                                                \
+    OFFSET(ZephlinWriterInfo, path, 0)                                                             \
+    OFFSET(ZephlinWriterInfo, productId, 8)                                                        \
+    OFFSET(ZephlinWriterInfo, canOpen, 12)                                                         \
+    OFFSET(ZephlinWriterInfo, systemError, 16)                                                     \
+    OFFSET(ZephlinWriterInfo, reason, 24)                                                          \
+    OFFSET(ZephlinWriterInfo, next, 32)                                                            \
+    OFFSET(ZephlinWriterInfo, serialNumber, 40)                                                    \
+    SIZE(ZephlinWriterInfo, 48)
 
 #endif /* ZEPHLIN_RECORD_LAYOUT_H */

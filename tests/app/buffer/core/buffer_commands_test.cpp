@@ -4,6 +4,7 @@
 #include "buffer/core/code_file_io.h"
 #include "buffer/core/insert_isp_command.h"
 #include "buffer/core/load_file_command.h"
+#include "buffer/core/project_file_read.h"
 #include "buffer/core/save_buffer_command.h"
 #include "hex_text_builder.h"
 #include "production/core/project_export_command.h"
@@ -309,29 +310,93 @@ struct SavePathServices {
     }
 };
 
-TEST_F(BufferCommandsTest, AProjectRestoresItsPartAndBuffersWithItsLabel) {
-    const std::string code = file("code.bin", std::string(100, '\x3C'));
-    ASSERT_TRUE(loadFile(*workspace, code, kMainPage, Placement{}).passed());
-    SavePathServices answer{wide((folder / "project.kdx").string())};
-    ZephlinHostServices services{};
-    services.structSize = sizeof services;
-    services.userData = &answer;
-    services.chooseSaveFile = &SavePathServices::choose;
-    ZephlinSetHostServices(&services);
-    const uint16_t saved = workspace->run(*makeSaveKdx(*workspace));
-    ZephlinSetHostServices(nullptr);
-    ASSERT_EQ(saved, ZEPHLIN_RESULT_PASS);
+struct ProjectFileTest : BufferCommandsTest {
+    fs::path project;
 
+    // project.kdx of 100 bytes 0x3C from code.bin, on the fixture's part.
+    void SetUp() override {
+        BufferCommandsTest::SetUp();
+        const std::string code = file("code.bin", std::string(100, '\x3C'));
+        ASSERT_TRUE(loadFile(*workspace, code, kMainPage, Placement{}).passed());
+        project = folder / "project.kdx";
+        SavePathServices answer{wide(project.string())};
+        ZephlinHostServices services{};
+        services.structSize = sizeof services;
+        services.userData = &answer;
+        services.chooseSaveFile = &SavePathServices::choose;
+        ZephlinSetHostServices(&services);
+        const uint16_t saved = workspace->run(*makeSaveKdx(*workspace));
+        ZephlinSetHostServices(nullptr);
+        ASSERT_EQ(saved, ZEPHLIN_RESULT_PASS);
+    }
+};
+
+std::vector<CheckOutcome> outcomes(const ProjectFileRead& read) {
+    std::vector<CheckOutcome> all;
+    for (const ProjectCheck& check : projectChecks(read)) {
+        all.push_back(check.outcome);
+    }
+    return all;
+}
+
+TEST_F(ProjectFileTest, AProjectIsReadWithItsFooterImagesAndChecks) {
+    ZephlinContext record{};
+    const ProjectFileRead read = readProjectFile(record, project.string());
+    EXPECT_TRUE(read.passed());
+    EXPECT_EQ(read.fullPath, wide(project.string()));
+    EXPECT_EQ(record.chipIndex, kIspInMainPart);
+    EXPECT_STREQ(record.codeFileName, L"code.bin");
+    ASSERT_EQ(read.code.size(), record.codeSize);
+    ASSERT_GE(read.code.size(), 100u);
+    EXPECT_EQ(Bytes(read.code.begin(), read.code.begin() + 100), Bytes(100, 0x3C));
+    EXPECT_TRUE(read.data.empty());
+    // The buffers go with the read; the record points to none of them.
+    EXPECT_EQ(record.codeImage, nullptr);
+    EXPECT_EQ(record.dataImage, nullptr);
+
+    std::vector<std::string> names;
+    for (const ProjectCheck& check : projectChecks(read)) {
+        names.emplace_back(check.name);
+        EXPECT_EQ(check.outcome, CheckOutcome::Pass) << check.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"file readable", "footer checksum", "tool ID",
+                                               "image checksums", "part known", "customer ID",
+                                               "images readable"}));
+}
+
+TEST_F(ProjectFileTest, TheChecksStopAtTheFirstThatFails) {
+    using enum CheckOutcome;
+    ZephlinContext record{};
+    const ProjectFileRead missing = readProjectFile(record, (folder / "none.kdx").string());
+    EXPECT_EQ(missing.result(), ZEPHLIN_RESULT_OPEN_FILE_ERROR);
+    EXPECT_EQ(missing.images, 0);
+    EXPECT_EQ(outcomes(missing), (std::vector{Fail, NotReached, NotReached, NotReached, NotReached,
+                                              NotReached, NotReached}));
+
+    // A byte of the code image changed: the footer holds, its image checksum
+    // does not.
+    std::fstream damage(project, std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(10);
+    damage.put('\0');
+    damage.close();
+    const ProjectFileRead damaged = readProjectFile(record, project.string());
+    EXPECT_EQ(damaged.result(), ZEPHLIN_RESULT_KDX_BUFFER_CHECKSUM_ERROR);
+    EXPECT_FALSE(damaged.passed());
+    EXPECT_EQ(outcomes(damaged),
+              (std::vector{Pass, Pass, Pass, Fail, NotReached, NotReached, NotReached}));
+}
+
+TEST_F(ProjectFileTest, AProjectRestoresItsPartAndBuffersWithItsLabel) {
     workspace->selectPart(kIspAreaPart);
     const LoadFileResult loaded =
-        loadFileChoosingArea(*workspace, (folder / "project.kdx").string(), kSecondPage, [] {
+        loadFileChoosingArea(*workspace, project.string(), kSecondPage, [] {
             ADD_FAILURE() << "a project asks for no area";
             return std::optional<Placement>{};
         });
     ASSERT_TRUE(loaded.passed());
     EXPECT_TRUE(loaded.project);
     EXPECT_EQ(workspace->record().chipIndex, kIspInMainPart);
-    EXPECT_EQ(loaded.label, answer.path + L" (code.bin)");
+    EXPECT_EQ(loaded.label, wide(project.string()) + L" (code.bin)");
     EXPECT_EQ(buffer().readArea(kMainPage), Bytes(100, 0x3C));
     EXPECT_EQ(buffer().loadRecord(kMainPage).state, LoadState::SingleFile);
     EXPECT_TRUE(buffer().loadRecord(kMainPage).filePath.empty());

@@ -96,6 +96,30 @@ TEST_F(WorkspaceTest, RestoringThePartKeepsWhatTheRecordHeld) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(WorkspaceTest, StartingUpRestoresTheStoredPartWithItsPerPartFieldsReset) {
+    testing::TestWorkspace started;
+    started->record().stepFlags = ZEPHLIN_STEP_PROGRAM;
+    started->record().maxCounter = 500;
+    int shown = 0;
+    started->setPartObserver([&] { ++shown; });
+
+    started->restoreStoredPart(kIspPart);
+
+    EXPECT_EQ(started->record().chipIndex, kIspPart);
+    EXPECT_TRUE(started->buffer().hasSecondArea());
+    EXPECT_EQ(started->record().stepFlags, ZEPHLIN_STEP_DEFAULT);
+    EXPECT_EQ(started->record().maxCounter, 0u);
+    EXPECT_EQ(started->record().serialAddress, started->part().mainAreaSize - 16);
+    EXPECT_EQ(shown, 1);
+
+    // A stored part the catalogue does not hold starts on part 0.
+    for (const int32_t stored : {started->catalogue().count(), -3}) {
+        started->restoreStoredPart(stored);
+        EXPECT_EQ(started->record().chipIndex, kSmallPart) << stored;
+        EXPECT_EQ(started->part().secondAreaSize, 0u);
+    }
+}
+
 TEST_F(WorkspaceTest, ProgrammedBytesVerifyAndADifferentBufferDoesNot) {
     workspace->buffer().setArea(kMainPage, pattern(4096, 3));
     ASSERT_EQ(run(makeWholeChipErase(*workspace)), ZEPHLIN_RESULT_PASS);
