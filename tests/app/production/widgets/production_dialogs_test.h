@@ -15,6 +15,8 @@ private slots:
     void emptyPartNoKeepsTheQuestionOpen();
     void partNoAloneIsEnough();
     void questionTextsInChinese();
+    void theFormFontFallsBackInItsOrder();
+    void formWindowPreviewsAndPrints_data();
     void formWindowPreviewsAndPrints();
 };
 
