@@ -15,6 +15,7 @@
 #include "tests/support/modal_answers.h"
 #include "tests/support/test_workspace.h"
 #include "tests/support/unused_part.h"
+#include "tests/support/widget_shots.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,14 +56,6 @@ void tick(QWidget* dialog, int id) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
 }
 
-void shoot(QWidget& dialog, const QString& name) {
-    const QString folder = qEnvironmentVariable("ZEPHLIN_SHOTS");
-    if (!folder.isEmpty()) {
-        dialog.show();
-        dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-}
-
 ZephlinBodyInfo ispPart() {
     ZephlinBodyInfo part = testing::unusedPart(0x8000, 0x1800);
     part.chipType = 21;
@@ -80,8 +73,9 @@ void OffLineDialogsTest::typedEntriesReachTheRecordAndClampWithABeep() {
     for (const Language language : {Language::English, Language::Chinese}) {
         OffLineModeModel model(record, part, true);
         COffLineModeDlg dialog(model, language, [](QWidget*) {});
-        shoot(dialog, language == Language::English ? QStringLiteral("offline-mode-en")
-                                                    : QStringLiteral("offline-mode-zh"));
+        testing::keepShot(dialog, language == Language::English
+                                      ? QStringLiteral("offline-mode-en")
+                                      : QStringLiteral("offline-mode-zh"));
     }
     OffLineModeModel model(record, part, true);
     COffLineModeDlg dialog(model, Language::English, [](QWidget*) {});
@@ -152,8 +146,8 @@ void OffLineDialogsTest::readInfoShowsTheSheetReadOnly() {
     const PartCatalogue catalogue(&part, 1);
     for (const Language language : {Language::English, Language::Chinese}) {
         CReadInfoDlg dialog(describeReadInfo(info, catalogue, language), language);
-        shoot(dialog, language == Language::English ? QStringLiteral("read-info-en")
-                                                    : QStringLiteral("read-info-zh"));
+        testing::keepShot(dialog, language == Language::English ? QStringLiteral("read-info-en")
+                                                                : QStringLiteral("read-info-zh"));
         auto* counter = findControl<QLineEdit>(&dialog, read_info_ids::kCurrentCounter);
         QCOMPARE(counter->text(), QStringLiteral("2"));
         QVERIFY(counter->isReadOnly());
