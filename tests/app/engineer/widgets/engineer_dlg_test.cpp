@@ -10,9 +10,9 @@
 #include "engineer/widgets/engineer_dlg.h"
 #include "engineer/widgets/sheet_dlg.h"
 
+#include "tests/support/accessible_controls.h"
 #include "tests/support/widget_shots.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -264,13 +264,13 @@ void EngineerDlgTest::noIniGivesNoTabsAndEmptySheets() {
 void EngineerDlgTest::everyControlHasAnAccessibleName() {
     writeIni(kTwoSheets);
     auto window = openWindow();
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        const bool named = control->property(kControlIdProperty).isValid() ||
-                           qobject_cast<QAbstractButton*>(control) != nullptr ||
-                           qobject_cast<QLabel*>(control) != nullptr;
-        if (named) {
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    // Each sheet as its tab shows it; sheets 2 and 3 have no tab here but
+    // are shown all the same, as a larger SheetCount would show them.
+    for (int index = 0; index < 4; ++index) {
+        for (int other = 0; other < 4; ++other) {
+            window->sheet(other)->setVisible(other == index);
         }
+        QCOMPARE(testing::unnamedReachableControls(*window), QString());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "production/widgets/read_info_dlg.h"
 #include "shell/core/part_catalogue.h"
 
+#include "tests/support/accessible_controls.h"
 #include "tests/support/modal_answers.h"
 #include "tests/support/test_workspace.h"
 #include "tests/support/unused_part.h"
@@ -156,6 +157,23 @@ void OffLineDialogsTest::readInfoShowsTheSheetReadOnly() {
         QVERIFY(!enabled->isEnabled());
         QVERIFY(findControl<QCheckBox>(&dialog, read_info_ids::kCheckBox0)->isChecked());
         QCOMPARE(findControl<QLineEdit>(&dialog, read_info_ids::kSerialString)->text().size(), 12);
+    }
+}
+
+void OffLineDialogsTest::everyReachableControlIsNamed() {
+    const ZephlinBodyInfo part = ispPart();
+    const PartCatalogue catalogue(&part, 1);
+    ZephlinContext record{};
+    resetPartFields(record, part);
+    ZephlinContext info{};
+    std::memset(info.serialString, 0xFF, sizeof info.serialString);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        OffLineModeModel model(record, part, true);
+        model.setSerialEnabled(true);
+        const COffLineModeDlg offline(model, language, [](QWidget*) {});
+        QCOMPARE(testing::unnamedReachableControls(offline), QString());
+        const CReadInfoDlg readInfo(describeReadInfo(info, catalogue, language), language);
+        QCOMPARE(testing::unnamedReachableControls(readInfo), QString());
     }
 }
 

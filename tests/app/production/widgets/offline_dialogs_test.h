@@ -14,6 +14,7 @@ private slots:
     void typedEntriesReachTheRecordAndClampWithABeep();
     void withoutBytesOnlyCancelAndReadInfoAreOn();
     void readInfoShowsTheSheetReadOnly();
+    void everyReachableControlIsNamed();
 
     void cancelKeepsTheEditsAndWritesNoLogLine();
     void readInfoOfAnEmptyWriterOpensNoDialog();

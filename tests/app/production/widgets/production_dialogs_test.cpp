@@ -9,6 +9,7 @@
 
 #include "common/text_field.h"
 #include "common/widgets/control_placement.h"
+#include "tests/support/accessible_controls.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/unused_part.h"
 #include "tests/support/widget_shots.h"
@@ -313,6 +314,19 @@ void ProductionDialogsTest::formWindowPreviewsAndPrints() {
     for (const QString& expected : printed) {
         QVERIFY2(text.contains(QRegularExpression(expected)),
                  qPrintable(expected + QStringLiteral(" in\n") + text));
+    }
+}
+
+void ProductionDialogsTest::everyReachableControlIsNamed() {
+    const FormProject project = everyCellProject();
+    ZephlinContext record = blankRecord();
+    for (const Language language : {Language::English, Language::Chinese}) {
+        const CCustomerSettingDlg customer(record, language);
+        QCOMPARE(testing::unnamedReachableControls(customer), QString());
+        const CGenerateFormDlg question(record, language);
+        QCOMPARE(testing::unnamedReachableControls(question), QString());
+        const CKDXViewDlg view(project.record, project.part, language);
+        QCOMPARE(testing::unnamedReachableControls(view), QString());
     }
 }
 

@@ -18,6 +18,7 @@ private slots:
     void theFormFontFallsBackInItsOrder();
     void formWindowPreviewsAndPrints_data();
     void formWindowPreviewsAndPrints();
+    void everyReachableControlIsNamed();
 };
 
 } // namespace zephlin

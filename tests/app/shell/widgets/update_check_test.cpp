@@ -11,6 +11,7 @@
 #include "shell/widgets/about_dlg.h"
 #include "shell/widgets/main_window.h"
 
+#include "tests/support/accessible_controls.h"
 #include "tests/support/widget_shots.h"
 
 #include "Zephlin_DLL.h"
@@ -242,12 +243,8 @@ void UpdateCheckTest::theDialogSpeaksChinese() {
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog), QStringLiteral("已经是最新版本 !"));
     testing::keepShot(*dialog, QStringLiteral("about-latest-zh"));
-    for (QWidget* control : dialog->findChildren<QWidget*>()) {
-        if (control->property(kControlIdProperty).isValid()) {
-            QVERIFY2(!control->accessibleName().isEmpty() || control->objectName() == "1217",
-                     qPrintable(control->objectName()));
-        }
-    }
+    QCOMPARE(testing::unnamedReachableControls(*dialog), QString());
+    QCOMPARE(testing::unnamedReachableControls(*openDialog(Language::English)), QString());
     QCOMPARE(findControl(dialog.get(), kResultLineId)->accessibleName(),
              QStringLiteral("已经是最新版本 !"));
 }
