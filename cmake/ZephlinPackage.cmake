@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
 # Qt finds its windowing plugins at run time, so no library names them.
+# The request form is drawn in DejaVu Sans Mono where Courier New is missing.
 if(ZEPHLIN_BUILD_APP)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${ZEPHLIN_PACKAGING_DIR}/debian/postinst ${ZEPHLIN_PACKAGING_DIR}/debian/postrm

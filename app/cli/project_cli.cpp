@@ -193,10 +193,17 @@ int runKdxForm(Workspace& workspace, const Arguments& arguments) {
                   utf8::toWide(std::filesystem::path(file).filename().string()));
     storeFormAnswers(record, utf8::toWide(arguments.value("--to").value_or("")),
                      utf8::toWide(arguments.value("--from").value_or("")), utf8::toWide(partNo));
-    const std::vector<uint8_t> pdf =
-        requestFormPdf(record, workspace.catalogue().part(record.chipIndex));
-    if (!writeWholeFile(out, pdf)) {
+    const RequestFormPdf pdf = requestFormPdf(record, workspace.catalogue().part(record.chipIndex));
+    if (!writeWholeFile(out, pdf.bytes)) {
         throw CommandFailure{kExitCannotWrite, out + ": the form cannot be written"};
+    }
+    // The page is still the form, but a text that shows "?" must not pass
+    // unnoticed: the window's Print draws every character.
+    for (const std::wstring& text : pdf.textsWithReplacements) {
+        std::fprintf(stderr,
+                     "zephlin: warning: %s: \"%s\" has characters the PDF's Courier font lacks; "
+                     "they show as \"?\" (Print in Zephlin_AP draws them)\n",
+                     out.c_str(), utf8::fromWide(text).c_str());
     }
     std::printf("request form of %s written to %s\n", file.c_str(), out.c_str());
     workspace.note(ZEPHLIN_RESULT_PASS);

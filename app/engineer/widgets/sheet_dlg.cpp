@@ -2,6 +2,7 @@
 
 #include "buffer/widgets/buffer_page.h"
 #include "buffer/widgets/hex_edit_base.h"
+#include "common/widgets/accessible_name.h"
 #include "common/widgets/qt_text.h"
 #include "engineer/core/engineer_commands.h"
 #include "engineer/core/engineer_ids.h"
@@ -76,6 +77,12 @@ CSheetDlg::CSheetDlg(EngineerSheet sheet, Workspace& workspace, std::filesystem:
     layout->addWidget(scrollArea_);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidget(content_);
+    // The rows' area takes the focus to scroll by keys: it speaks the sheet's
+    // name (its tab's title), or its section's when the file gives none.
+    const EngineerSheet& shown = model_.sheet();
+    const QString title = shown.name.empty() ? QStringLiteral("Sheet%1").arg(shown.index)
+                                             : QString::fromStdWString(shown.name);
+    nameControl(scrollArea_, title + QStringLiteral(" registers"));
     scrollArea_->viewport()->installEventFilter(this);
     // A line step is a twentieth of the range.
     connect(scrollArea_->verticalScrollBar(), &QScrollBar::rangeChanged, this,

@@ -26,7 +26,10 @@ std::string number(double value) {
     return text.data();
 }
 
-// The byte of WinAnsiEncoding for a character; '?' when it has none.
+constexpr char kReplacement = '?';
+
+// The byte of WinAnsiEncoding for a character; the replacement when it has
+// none.
 char winAnsiByte(wchar_t c) {
     if (c >= 0x20 && c < 0x7F) {
         return static_cast<char>(c);
@@ -42,21 +45,8 @@ char winAnsiByte(wchar_t c) {
     case L'\u20AC':
         return static_cast<char>(0x80);
     default:
-        return '?';
+        return kReplacement;
     }
-}
-
-// A PDF literal string of the text.
-std::string literal(std::wstring_view text) {
-    std::string out = "(";
-    for (const wchar_t c : text) {
-        const char byte = winAnsiByte(c);
-        if (byte == '(' || byte == ')' || byte == '\\') {
-            out += '\\';
-        }
-        out += byte;
-    }
-    return out + ")";
 }
 
 class PdfCanvas : public FormCanvas {
@@ -73,6 +63,7 @@ public:
                     number(y(to)) + " l S\n";
     }
     const std::string& content() const { return content_; }
+    std::vector<std::wstring> takeReplaced() { return std::move(replaced_); }
 
 private:
     // The grid's origin is the page's top-left corner; PDF counts up from
@@ -80,7 +71,27 @@ private:
     static double x(GridPoint at) { return at.column * kCellWidth; }
     static double y(GridPoint at) { return kPageHeight - at.row * kCellHeight; }
 
+    // A PDF literal string of the text; a text with a replaced character is
+    // noted.
+    std::string literal(std::wstring_view text) {
+        std::string out = "(";
+        bool replaced = false;
+        for (const wchar_t c : text) {
+            const char byte = winAnsiByte(c);
+            replaced = replaced || (byte == kReplacement && c != L'?');
+            if (byte == '(' || byte == ')' || byte == '\\') {
+                out += '\\';
+            }
+            out += byte;
+        }
+        if (replaced) {
+            replaced_.emplace_back(text);
+        }
+        return out + ")";
+    }
+
     std::string content_ = "0.5 w\n";
+    std::vector<std::wstring> replaced_;
 };
 
 class PdfDocument {
@@ -110,7 +121,7 @@ private:
 
 } // namespace
 
-std::vector<uint8_t> requestFormPdf(const ZephlinContext& record, const ZephlinBodyInfo& part) {
+RequestFormPdf requestFormPdf(const ZephlinContext& record, const ZephlinBodyInfo& part) {
     PdfCanvas canvas;
     drawRequestForm(record, part, canvas);
     const std::string& content = canvas.content();
@@ -124,7 +135,7 @@ std::vector<uint8_t> requestFormPdf(const ZephlinContext& record, const ZephlinB
     pdf.object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                "endstream");
     pdf.object("<< /Title (KDX) /Producer (Zephlin) >>");
-    return pdf.finish();
+    return {pdf.finish(), canvas.takeReplaced()};
 }
 
 } // namespace zephlin

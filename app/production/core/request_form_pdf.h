@@ -6,12 +6,20 @@
 #include "Zephlin_DLL.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zephlin {
 
-// The bytes of the PDF document (A4 portrait, named "KDX"). Characters that
-// the font's Latin encoding lacks are drawn as "?".
-std::vector<uint8_t> requestFormPdf(const ZephlinContext& record, const ZephlinBodyInfo& part);
+struct RequestFormPdf {
+    // The PDF document (A4 portrait, named "KDX").
+    std::vector<uint8_t> bytes;
+    // The texts of the form holding characters that the font's Latin
+    // encoding lacks (Chinese, for one): those characters are drawn as "?",
+    // which the caller tells the user.
+    std::vector<std::wstring> textsWithReplacements;
+};
+
+RequestFormPdf requestFormPdf(const ZephlinContext& record, const ZephlinBodyInfo& part);
 
 } // namespace zephlin

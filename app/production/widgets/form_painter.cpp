@@ -8,8 +8,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <array>
+
 namespace zephlin {
 namespace {
+
+constexpr int kFormPoints = 9;
+const std::array<QString, 3> kFormFamilies{QStringLiteral("Courier New"),
+                                           QStringLiteral("DejaVu Sans Mono"),
+                                           QStringLiteral("Liberation Mono")};
 
 class PainterCanvas : public FormCanvas {
 public:
@@ -35,15 +42,21 @@ private:
 
 } // namespace
 
+QString requestFormFamily(const QStringList& installedFamilies) {
+    for (const QString& family : kFormFamilies) {
+        if (installedFamilies.contains(family, Qt::CaseInsensitive)) {
+            return family;
+        }
+    }
+    return {};
+}
+
 QFont requestFormFont() {
     static const QFont font = [] {
-        QFont chosen(QStringLiteral("Courier New"), 9);
-        chosen.setStyleHint(QFont::TypeWriter);
-        chosen.setFixedPitch(true);
-        if (!QFontDatabase::families().contains(chosen.family())) {
-            const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            chosen.setFamily(fixed.family());
-        }
+        const QString family = requestFormFamily(QFontDatabase::families());
+        QFont chosen =
+            family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
+        chosen.setPointSize(kFormPoints);
         return chosen;
     }();
     return font;

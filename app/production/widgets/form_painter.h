@@ -7,14 +7,22 @@
 
 #include <QFont>
 #include <QSizeF>
+#include <QString>
+#include <QStringList>
 
 class QPainter;
 class QPaintDevice;
 
 namespace zephlin {
 
-// Courier New at 9 points where it is installed, otherwise the monospaced
-// font the system offers in its place (DejaVu Sans Mono on Debian).
+// The family the form is drawn in, the first of these that is installed:
+// Courier New, which the form was laid out for, then DejaVu Sans Mono and
+// Liberation Mono, which Debian ships; empty when none is (the system's
+// fixed font is then used).
+QString requestFormFamily(const QStringList& installedFamilies);
+
+// The form's font at 9 points, chosen once: the family above, or the
+// system's fixed font. The grid is always measured from this font.
 QFont requestFormFont();
 
 // The grid cell of a font on a device: the advance and the height of "0".

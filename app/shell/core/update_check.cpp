@@ -100,10 +100,10 @@ std::optional<std::string> versionFileAddress(std::wstring_view updateServer) {
     return utf8::fromWide(server) + std::string(kVersionFilePath);
 }
 
-std::optional<VersionFileContents> takeVersionFile(const std::filesystem::path& programFolder,
+std::optional<VersionFileContents> takeVersionFile(const std::filesystem::path& folder,
                                                    std::span<const uint8_t> bytes,
                                                    int32_t edition) {
-    const std::filesystem::path path = programFolder / kVersionFileName;
+    const std::filesystem::path path = folder / kVersionFileName;
     const bool oversized = bytes.size() > kMaximumVersionFileBytes;
     const bool stored = oversized || writeWholeFile(path, bytes);
     VersionFileContents contents;

@@ -19,7 +19,7 @@ namespace zephlin {
 // version file on any server.
 inline constexpr std::wstring_view kDefaultUpdateServer = L"https://update.veltrix.example";
 inline constexpr std::string_view kVersionFilePath = "/files/Download/Tools/tools_version.ini";
-// The name of the downloaded file in the program folder.
+// The name the downloaded file is stored under.
 inline constexpr std::string_view kVersionFileName = "tools_version.ini";
 // A larger version file is not one: it is refused as a server error.
 inline constexpr std::size_t kMaximumVersionFileBytes = 64 * 1024;
@@ -36,13 +36,13 @@ struct VersionFileContents {
     std::wstring updateAddress = std::wstring(kFailMarker);
 };
 
-// Stores downloaded bytes as "tools_version.ini" in the program folder, reads
+// Stores downloaded bytes as "tools_version.ini" in the folder, reads
 // the release version and address of the edition (1: China_Version and
 // China_URL, any other: Universal_Version and Universal_URL, section
 // "Zephlin", "Fail" when missing) and removes the file again. Bytes beyond
 // the size limit read as "Fail" for both. Nothing when the file cannot be
 // stored, which counts as a failed download.
-std::optional<VersionFileContents> takeVersionFile(const std::filesystem::path& programFolder,
+std::optional<VersionFileContents> takeVersionFile(const std::filesystem::path& folder,
                                                    std::span<const uint8_t> bytes, int32_t edition);
 
 // Whether an address may be opened by the system's handler: an http or

@@ -152,6 +152,10 @@ if command -v pdftotext > /dev/null; then
     contains out.txt 'NB-1'
     contains out.txt 'app.kdx'
 fi
+[ ! -s err.txt ] || fail "a form of Latin texts warns: $(cat err.txt)"
+# A Chinese addressee is written, with a warning that it shows as "?".
+expect 0 kdx-form app.kdx form-zh.pdf --to '上海工厂' --part-no NB-1
+contains err.txt 'zephlin: warning: form-zh.pdf: "上海工厂" has characters the PDF'"'"'s Courier font lacks'
 expect 64 kdx-form app.kdx form2.pdf
 expect 16 kdx-form broken.kdx form3.pdf --part-no NB-1
 [ ! -e form3.pdf ] || { echo "form3.pdf written"; failures=$((failures + 1)); }

@@ -7,6 +7,8 @@
 #include "buffer/widgets/select_area_dlg.h"
 #include "common/widgets/control_placement.h"
 
+#include "tests/support/accessible_controls.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,6 +165,15 @@ void BufferPageTest::chineseTexts() {
     QCOMPARE(findControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("取消"));
     // The address field speaks its label.
     QCOMPARE(findControl(&dialog, 1124)->accessibleName(), QStringLiteral("位置 : 0x"));
+}
+
+void BufferPageTest::everyReachableControlIsNamed() {
+    for (const Language language : {Language::English, Language::Chinese}) {
+        for (const FillMode fill : {FillMode::None, FillMode::Zeros}) {
+            CSelectAreaDlg dialog(fill, language);
+            QCOMPARE(testing::unnamedReachableControls(dialog), QString());
+        }
+    }
 }
 
 } // namespace zephlin

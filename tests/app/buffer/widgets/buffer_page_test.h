@@ -19,6 +19,7 @@ private slots:
     void mergeWhenClearBufferIsCleared();
     void cancelLeavesNothingChosen();
     void chineseTexts();
+    void everyReachableControlIsNamed();
 };
 
 } // namespace zephlin

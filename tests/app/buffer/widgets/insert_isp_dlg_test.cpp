@@ -4,6 +4,8 @@
 #include "buffer/widgets/insert_isp_dlg.h"
 #include "common/widgets/control_placement.h"
 
+#include "tests/support/accessible_controls.h"
+
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -110,6 +112,15 @@ void InsertIspDlgTest::chineseTextsAndNamedControls() {
     QAccessibleInterface* path =
         QAccessible::queryAccessibleInterface(control<QLineEdit>(dialog, 1026));
     QCOMPARE(path->text(QAccessible::Name), QStringLiteral("ISP代码文件"));
+}
+
+void InsertIspDlgTest::everyReachableControlIsNamed() {
+    for (const Language language : {Language::English, Language::Chinese}) {
+        for (const uint32_t chipType : {1U, 21U}) {
+            CInsertISPDlg dialog(chipType, FillMode::None, language, QString());
+            QCOMPARE(testing::unnamedReachableControls(dialog), QString());
+        }
+    }
 }
 
 } // namespace zephlin

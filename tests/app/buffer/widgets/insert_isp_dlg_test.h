@@ -15,6 +15,7 @@ private slots:
     void aFilledPageShowsItsFillTickedAndDisabled();
     void fillValuesFollowTheFillBox();
     void chineseTextsAndNamedControls();
+    void everyReachableControlIsNamed();
 };
 
 } // namespace zephlin

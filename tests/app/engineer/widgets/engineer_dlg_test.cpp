@@ -1,5 +1,7 @@
 // The Engineer window over an Engineer.ini in a fresh folder, its controls
-// found by their identifiers, its log entries in a test workspace.
+// found by their identifiers, its log entries in a test workspace. With
+// ZEPHLIN_SHOTS set, the shipped sample's bit sheet is kept as a PNG after a
+// Read, with its difference marks.
 #include "engineer_dlg_test.h"
 
 #include "buffer/widgets/hex_edit_base.h"
@@ -8,7 +10,9 @@
 #include "engineer/widgets/engineer_dlg.h"
 #include "engineer/widgets/sheet_dlg.h"
 
-#include <QAbstractButton>
+#include "tests/support/accessible_controls.h"
+#include "tests/support/widget_shots.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 
@@ -259,14 +264,65 @@ void EngineerDlgTest::noIniGivesNoTabsAndEmptySheets() {
 void EngineerDlgTest::everyControlHasAnAccessibleName() {
     writeIni(kTwoSheets);
     auto window = openWindow();
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        const bool named = control->property(kControlIdProperty).isValid() ||
-                           qobject_cast<QAbstractButton*>(control) != nullptr ||
-                           qobject_cast<QLabel*>(control) != nullptr;
-        if (named) {
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    // Each sheet as its tab shows it; sheets 2 and 3 have no tab here but
+    // are shown all the same, as a larger SheetCount would show them.
+    for (int index = 0; index < 4; ++index) {
+        for (int other = 0; other < 4; ++other) {
+            window->sheet(other)->setVisible(other == index);
         }
+        QCOMPARE(testing::unnamedReachableControls(*window), QString());
     }
+}
+
+void EngineerDlgTest::theShippedSampleShowsEveryRowAndBitItNames() {
+    // The sample as the build names it, read by Qt's own INI reader for the
+    // expectations.
+    const QString sample = qEnvironmentVariable("ZEPHLIN_SAMPLE_ENGINEER_INI");
+    QVERIFY2(QFile::exists(sample), "ZEPHLIN_SAMPLE_ENGINEER_INI names no file");
+    QVERIFY(QFile::copy(sample, QDir(folder_).filePath(QStringLiteral("Engineer.ini"))));
+    const QSettings ini(sample, QSettings::IniFormat);
+    auto window = openWindow();
+
+    const int sheetCount = ini.value(QStringLiteral("Main/SheetCount")).toInt();
+    QCOMPARE(sheetCount, 4);
+    QCOMPARE(window->tabs()->count(), sheetCount);
+    for (int n = 0; n < sheetCount; ++n) {
+        const QString section = QStringLiteral("Sheet%1/").arg(n);
+        QCOMPARE(window->tabs()->tabText(n),
+                 ini.value(section + QStringLiteral("Name")).toString());
+        CSheetDlg* sheet = window->sheet(n);
+        const int items = ini.value(section + QStringLiteral("ItemCount")).toInt();
+        QVERIFY(items > 0);
+        for (int i = 0; i < items; ++i) {
+            const QString item =
+                section + QStringLiteral("Item%1_").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(findControl<QLabel>(sheet, ids::kItemLabel + i)->text(),
+                     ini.value(item + QStringLiteral("Name")).toString() + QStringLiteral(" : "));
+            const int size = n < 2 ? 4 : ini.value(item + QStringLiteral("Size")).toInt();
+            QCOMPARE(findControl<CHexEditBase>(sheet, ids::kWriteValue + i)->dataLength(),
+                     static_cast<std::size_t>(size));
+            for (int b = 0; n < 2 && b < kBitsPerRegister; ++b) {
+                const QString name =
+                    ini.value(item + QStringLiteral("Bit%1").arg(b, 2, 10, QLatin1Char('0')))
+                        .toString();
+                QCOMPARE(findControl<QCheckBox>(sheet, ids::bitBox(i, b))->isEnabled(),
+                         !name.isEmpty());
+                QCOMPARE(findControl<QLabel>(sheet, ids::bitLabel(i, b))->text(), name);
+            }
+        }
+        // No row beyond the items shows.
+        const QWidget* next = findControl(sheet, ids::kItemLabel + items);
+        QVERIFY(next == nullptr || next->isHidden());
+    }
+
+    // A value typed into the first register and a Read: the bytes and bits
+    // that differ are marked.
+    CSheetDlg* sheet = window->sheet(0);
+    QTest::keyClicks(findControl<CHexEditBase>(sheet, ids::kWriteValue),
+                     QStringLiteral("8000100F"));
+    QTest::mouseClick(findControl<QPushButton>(sheet, ids::kRead), Qt::LeftButton);
+    QVERIFY(markedAt(findControl<CHexEditBase>(sheet, ids::kReadValue), 1));
+    testing::keepShot(*window, QStringLiteral("engineer-or-after-read"));
 }
 
 } // namespace zephlin

@@ -1,5 +1,6 @@
-// The Engineer window driven as an engineer drives it, over the sample
-// Engineer.ini or one of the test's own in a fresh folder.
+// The Engineer window driven as an engineer drives it, over an Engineer.ini
+// of the test's own or a copy of the shipped examples/Engineer.ini, in a
+// fresh folder.
 #pragma once
 
 #include "tests/support/test_workspace.h"
@@ -32,6 +33,7 @@ private slots:
     void aWheelNotchScrollsOneLine();
     void noIniGivesNoTabsAndEmptySheets();
     void everyControlHasAnAccessibleName();
+    void theShippedSampleShowsEveryRowAndBitItNames();
 
 private:
     void writeIni(const char* text);

@@ -2,15 +2,14 @@
 
 #include "common/text_field.h"
 
+#include "tests/support/pdf_text.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/unused_part.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 
 namespace zephlin {
@@ -29,7 +28,7 @@ struct RequestFormPdfTest : ::testing::Test {
         record.projectVersion = 0x0302;
     }
     std::string pdfText() const {
-        const std::vector<uint8_t> bytes = requestFormPdf(record, part);
+        const std::vector<uint8_t> bytes = requestFormPdf(record, part).bytes;
         return {bytes.begin(), bytes.end()};
     }
 };
@@ -53,30 +52,27 @@ TEST_F(RequestFormPdfTest, TheCrossReferenceTablePointsAtEveryObject) {
     EXPECT_NE(pdf.find("(NB4-\\(0042\\)\\\\x)"), std::string::npos);
 }
 
-#ifdef ZEPHLIN_PDFTOTEXT
-TEST_F(RequestFormPdfTest, APdfReaderFindsTheFormsTexts) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("zephlin-form-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path pdfPath = folder / "form.pdf";
-    {
-        const std::vector<uint8_t> bytes = requestFormPdf(record, part);
-        std::ofstream(pdfPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    const std::string command =
-        std::string(ZEPHLIN_PDFTOTEXT) + " -layout '" + pdfPath.string() + "' -";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    std::array<char, 4096> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr) {
-        text += chunk.data();
-    }
-    std::filesystem::remove_all(folder);
+TEST_F(RequestFormPdfTest, TextsWithCharactersTheFontLacksAreNamed) {
+    copyTextField(record.formFrom, ZEPHLIN_FORM_TEXT_CAPACITY, L"Who? \u00C5sa \u2014 \u20AC");
+    EXPECT_EQ(requestFormPdf(record, part).textsWithReplacements,
+              std::vector<std::wstring>{L"Caf\u00E9 \u4E2D"});
+    copyTextField(record.formTo, ZEPHLIN_FORM_TEXT_CAPACITY, L"Site");
+    EXPECT_TRUE(requestFormPdf(record, part).textsWithReplacements.empty());
+}
 
+TEST_F(RequestFormPdfTest, APdfReaderFindsTheFormsTexts) {
+    if (!testing::pdfReaderInstalled()) {
+        GTEST_SKIP() << testing::kNoPdfReader;
+    }
+    part.selectCells[7].name = L"Boot";
+    record.selectSettings[7] = 0x1F;
+    const testing::TemporaryFolder folder;
+    folder.write("form.pdf", requestFormPdf(record, part).bytes);
+    const std::optional<std::string> read = testing::pdfLayoutText(folder.file("form.pdf"));
+    ASSERT_TRUE(read.has_value());
+    const std::string& text = *read;
+
+    EXPECT_EQ(text.find("Syntax"), std::string::npos) << text; // the reader has no complaint
     EXPECT_NE(text.find("veltrix KDX3.0 Request Form v1.2"), std::string::npos) << text;
     EXPECT_NE(text.find("NB4-(0042)\\x"), std::string::npos);
     EXPECT_NE(text.find("Caf\xC3\xA9 ?"), std::string::npos);
@@ -84,8 +80,13 @@ TEST_F(RequestFormPdfTest, APdfReaderFindsTheFormsTexts) {
     EXPECT_NE(text.find("\xE2\x80\x94 :"), std::string::npos); // an unused cell's dash
     EXPECT_NE(text.find("Liability :"), std::string::npos);
     EXPECT_EQ(text.find("Customer String"), std::string::npos);
+    // Select cell 7 sits on the heading's line, in the right-hand column.
+    const std::size_t heading = text.find("Option");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t lineStart = text.rfind('\n', heading) + 1;
+    const std::string line = text.substr(lineStart, text.find('\n', heading) - lineStart);
+    EXPECT_THAT(line, ::testing::MatchesRegex(".*Option +Boot : +1F *")) << line;
 }
-#endif
 
 } // namespace
 } // namespace zephlin

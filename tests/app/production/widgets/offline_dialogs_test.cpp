@@ -1,15 +1,22 @@
 // Typed input through the real controls, the enabling rules as the widgets
-// show them, and the Read Info dialog's read-only fields. Screenshots of both
-// dialogs in both languages go to ZEPHLIN_SHOTS when it names a folder.
+// show them, and the Read Info dialog's read-only fields; then the window's
+// Off-Line Mode and Read Info over a workspace on the simulated writer, the
+// dialogs answered as an operator answers them. Screenshots of both dialogs
+// in both languages go to ZEPHLIN_SHOTS when it names a folder.
 #include "offline_dialogs_test.h"
 
 #include "common/widgets/control_placement.h"
 #include "production/core/read_info_sheet.h"
 #include "production/widgets/offline_mode_dlg.h"
+#include "production/widgets/offline_mode_handler.h"
 #include "production/widgets/read_info_dlg.h"
 #include "shell/core/part_catalogue.h"
 
+#include "tests/support/accessible_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/test_workspace.h"
 #include "tests/support/unused_part.h"
+#include "tests/support/widget_shots.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,12 +32,29 @@ namespace {
 
 namespace id = offline_ids;
 
-void shoot(QWidget& dialog, const QString& name) {
-    const QString folder = qEnvironmentVariable("ZEPHLIN_SHOTS");
-    if (!folder.isEmpty()) {
-        dialog.show();
-        dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+using testing::ModalAnswers;
+using testing::SimulatedWriterScope;
+using testing::TestWorkspace;
+
+// Part 0 with a kilobyte in its main-area buffer, as Load File leaves it.
+void loadBuffer(Workspace& workspace) {
+    workspace.selectPart(0);
+    CodeBuffer& buffer = workspace.buffer();
+    QVERIFY(buffer.setArea(kMainPage, std::vector<uint8_t>(1024, 0x5A)));
+    buffer.loadRecord(kMainPage).state = LoadState::SingleFile;
+}
+
+// Replaces an edit's text by typing, as an operator does.
+void retype(QWidget* dialog, int id, const QString& text) {
+    auto* edit = findControl<QLineEdit>(dialog, id);
+    QVERIFY(edit != nullptr && edit->isEnabled());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void tick(QWidget* dialog, int id) {
+    auto* box = findControl<QCheckBox>(dialog, id);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
 }
 
 ZephlinBodyInfo ispPart() {
@@ -50,8 +74,9 @@ void OffLineDialogsTest::typedEntriesReachTheRecordAndClampWithABeep() {
     for (const Language language : {Language::English, Language::Chinese}) {
         OffLineModeModel model(record, part, true);
         COffLineModeDlg dialog(model, language, [](QWidget*) {});
-        shoot(dialog, language == Language::English ? QStringLiteral("offline-mode-en")
-                                                    : QStringLiteral("offline-mode-zh"));
+        testing::keepShot(dialog, language == Language::English
+                                      ? QStringLiteral("offline-mode-en")
+                                      : QStringLiteral("offline-mode-zh"));
     }
     OffLineModeModel model(record, part, true);
     COffLineModeDlg dialog(model, Language::English, [](QWidget*) {});
@@ -122,8 +147,8 @@ void OffLineDialogsTest::readInfoShowsTheSheetReadOnly() {
     const PartCatalogue catalogue(&part, 1);
     for (const Language language : {Language::English, Language::Chinese}) {
         CReadInfoDlg dialog(describeReadInfo(info, catalogue, language), language);
-        shoot(dialog, language == Language::English ? QStringLiteral("read-info-en")
-                                                    : QStringLiteral("read-info-zh"));
+        testing::keepShot(dialog, language == Language::English ? QStringLiteral("read-info-en")
+                                                                : QStringLiteral("read-info-zh"));
         auto* counter = findControl<QLineEdit>(&dialog, read_info_ids::kCurrentCounter);
         QCOMPARE(counter->text(), QStringLiteral("2"));
         QVERIFY(counter->isReadOnly());
@@ -133,6 +158,100 @@ void OffLineDialogsTest::readInfoShowsTheSheetReadOnly() {
         QVERIFY(findControl<QCheckBox>(&dialog, read_info_ids::kCheckBox0)->isChecked());
         QCOMPARE(findControl<QLineEdit>(&dialog, read_info_ids::kSerialString)->text().size(), 12);
     }
+}
+
+void OffLineDialogsTest::everyReachableControlIsNamed() {
+    const ZephlinBodyInfo part = ispPart();
+    const PartCatalogue catalogue(&part, 1);
+    ZephlinContext record{};
+    resetPartFields(record, part);
+    ZephlinContext info{};
+    std::memset(info.serialString, 0xFF, sizeof info.serialString);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        OffLineModeModel model(record, part, true);
+        model.setSerialEnabled(true);
+        const COffLineModeDlg offline(model, language, [](QWidget*) {});
+        QCOMPARE(testing::unnamedReachableControls(offline), QString());
+        const CReadInfoDlg readInfo(describeReadInfo(info, catalogue, language), language);
+        QCOMPARE(testing::unnamedReachableControls(readInfo), QString());
+    }
+}
+
+void OffLineDialogsTest::cancelKeepsTheEditsAndWritesNoLogLine() {
+    const SimulatedWriterScope writer;
+    QVERIFY2(writer.selected(), writer.error().c_str());
+    TestWorkspace workspace;
+    loadBuffer(*workspace);
+    ModalAnswers answers{[](QWidget* dialog) {
+        retype(dialog, id::kMaxCounter, QStringLiteral("42"));
+        findControl<QPushButton>(dialog, id::kCancel)->click();
+    }};
+    runOffLineMode(*workspace, nullptr);
+    QVERIFY(answers.allGiven());
+    QVERIFY(workspace.log().empty());
+    QCOMPARE(workspace->log().sequenceNumber(), 0u);
+    QCOMPARE(workspace->record().maxCounter, 42);
+}
+
+void OffLineDialogsTest::readInfoOfAnEmptyWriterOpensNoDialog() {
+    const SimulatedWriterScope writer;
+    QVERIFY2(writer.selected(), writer.error().c_str());
+    TestWorkspace workspace;
+    loadBuffer(*workspace);
+    int opened = 0;
+    const ModalAnswers answers{[&opened](QWidget* dialog) {
+        ++opened;
+        qobject_cast<QDialog*>(dialog)->reject();
+    }};
+    runReadInfo(*workspace, nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, 0);
+    QVERIFY2(workspace.log().starts_with(L"000 - Read Info =>Info is empty   ["),
+             qPrintable(QString::fromStdWString(workspace.log())));
+}
+
+void OffLineDialogsTest::serialControlsLeftDisabledStillSendWhatWasTyped() {
+    const SimulatedWriterScope writer;
+    QVERIFY2(writer.selected(), writer.error().c_str());
+    TestWorkspace workspace;
+    loadBuffer(*workspace);
+    {
+        ModalAnswers answers{[](QWidget* dialog) {
+            retype(dialog, id::kMaxCounter, QStringLiteral("7"));
+            tick(dialog, id::kEnableSerial);
+            retype(dialog, id::kSerialString, QStringLiteral("SN-"));
+            retype(dialog, id::kSerialNumber, QStringLiteral("1234abcd"));
+            retype(dialog, id::kStartAddress, QStringLiteral("7000"));
+            tick(dialog, id::kEnableSerial);
+            for (const int control : {id::kSerialString, id::kSerialNumber, id::kStartAddress}) {
+                QVERIFY(!findControl(dialog, control)->isEnabled());
+            }
+            findControl<QPushButton>(dialog, id::kOk)->click();
+        }};
+        runOffLineMode(*workspace, nullptr);
+        QVERIFY(answers.allGiven());
+    }
+    QVERIFY2(workspace.log().starts_with(L"000 - Off-Line Mode =>Pass   ["),
+             qPrintable(QString::fromStdWString(workspace.log())));
+
+    // What the writer holds, as its Read Info dialog shows it.
+    QStringList shown;
+    bool enabledTicked = true;
+    ModalAnswers answers{[&](QWidget* dialog) {
+        for (const int field : {read_info_ids::kSerialString, read_info_ids::kSerialNumber,
+                                read_info_ids::kSerialAddress, read_info_ids::kMaxCounter}) {
+            shown.append(findControl<QLineEdit>(dialog, field)->text());
+        }
+        enabledTicked =
+            findControl<QCheckBox>(dialog, read_info_ids::kSerialEnabledBox)->isChecked();
+        qobject_cast<QDialog*>(dialog)->reject();
+    }};
+    runReadInfo(*workspace, nullptr);
+    QVERIFY(answers.allGiven());
+    QCOMPARE(shown, (QStringList{QStringLiteral("SN-") + QString(9, QChar(0xFFFF)),
+                                 QStringLiteral("0x1234ABCD"), QStringLiteral("0x00007000"),
+                                 QStringLiteral("7")}));
+    QVERIFY(!enabledTicked);
 }
 
 } // namespace zephlin

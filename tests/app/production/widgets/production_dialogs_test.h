@@ -15,7 +15,10 @@ private slots:
     void emptyPartNoKeepsTheQuestionOpen();
     void partNoAloneIsEnough();
     void questionTextsInChinese();
+    void theFormFontFallsBackInItsOrder();
+    void formWindowPreviewsAndPrints_data();
     void formWindowPreviewsAndPrints();
+    void everyReachableControlIsNamed();
 };
 
 } // namespace zephlin

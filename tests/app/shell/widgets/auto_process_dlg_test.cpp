@@ -7,6 +7,8 @@
 #include "shell/widgets/auto_process_dlg.h"
 #include "shell/widgets/main_window.h"
 
+#include "tests/support/accessible_controls.h"
+
 #include "Zephlin_DLL.h"
 
 #include <QApplication>
@@ -141,6 +143,16 @@ void AutoProcessDlgTest::runRunsTheSequenceAndTheDialogStaysOpen() {
     // The dialog's choice stays in the record until the part changes.
     QCOMPARE(window.workspace().record().stepFlags,
              uint16_t{ZEPHLIN_STEP_DEFAULT | ZEPHLIN_STEP_ERASE});
+}
+
+void AutoProcessDlgTest::everyReachableControlIsNamed() {
+    uint16_t flags = ZEPHLIN_STEP_DEFAULT;
+    AutoProcessModel model(flags, 1);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        CAutoProcessDlg dialog(
+            model, language, [] {}, [] { return false; });
+        QCOMPARE(testing::unnamedReachableControls(dialog), QString());
+    }
 }
 
 } // namespace zephlin

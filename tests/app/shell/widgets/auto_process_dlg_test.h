@@ -19,6 +19,7 @@ private slots:
     void saveChipChecksumShowsOnlyForPartsThatStoreIt();
     void clicksChangeTheFlagsAtOnce();
     void runRunsTheSequenceAndTheDialogStaysOpen();
+    void everyReachableControlIsNamed();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

@@ -2,14 +2,18 @@
 
 #include "buffer/widgets/insert_isp_dlg.h"
 #include "buffer/widgets/select_area_dlg.h"
+#include "common/profile_file.h"
 #include "common/widgets/control_placement.h"
 #include "shell/core/control_ids.h"
+
+#include "tests/support/modal_answers.h"
 
 #include "Zephlin_DLL.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -17,55 +21,21 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
-#include <deque>
-#include <functional>
-
 namespace zephlin {
 namespace {
+
+using testing::ModalAnswers;
+using testing::press;
 
 constexpr int kFilePath = 1803;
 constexpr int kBufferSize = 1804;
 
-// Answers the modal dialogs that open, in order, each by its own action; a
-// dialog still open on the next tick (its contents were still loading) is
-// answered again.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::initializer_list<std::function<void(QWidget*)>> answers)
-        : answers_(answers) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                return;
-            }
-            if (modal != current_) {
-                if (answers_.empty()) {
-                    return;
-                }
-                current_ = modal;
-                answer_ = answers_.front();
-                answers_.pop_front();
-            }
-            answer_(modal);
-        });
-        timer_.start(10);
-    }
-    bool allGiven() const { return answers_.empty(); }
-
-private:
-    std::deque<std::function<void(QWidget*)>> answers_;
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QPointer<QWidget> current_; // cleared when the dialog goes
-};
-
-std::function<void(QWidget*)> chooseFile(const QString& path) {
+ModalAnswers::Answer chooseFile(const QString& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
@@ -75,14 +45,6 @@ std::function<void(QWidget*)> chooseFile(const QString& path) {
         QVERIFY(name != nullptr);
         name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
-std::function<void(QWidget*)> press(int id) {
-    return [id](QWidget* modal) {
-        auto* button = findControl<QAbstractButton>(modal, id);
-        QVERIFY(button != nullptr);
-        button->click();
     };
 }
 
@@ -132,6 +94,11 @@ std::unique_ptr<CZephlin_APDlg> BufferButtonsTest::openWindow() {
     auto window = std::make_unique<CZephlin_APDlg>(windowOptions);
     QCoreApplication::processEvents();
     return window;
+}
+
+QString BufferButtonsTest::storedSaveKdxFolder() const {
+    const ProfileFile settings(dir_->filePath(QStringLiteral("Setting.ini")).toStdWString());
+    return QString::fromStdWString(settings.readString(L"Setting", L"SaveKDXPath", L"NULL", 1024));
 }
 
 QString BufferButtonsTest::file(const QString& name, const QByteArray& bytes) const {
@@ -274,6 +241,47 @@ void BufferButtonsTest::aDroppedFileLoadsThroughSelectArea() {
     QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
     QCOMPARE(field(*window, kFilePath), path);
     QCOMPARE(field(*window, kBufferSize), QStringLiteral("40"));
+}
+
+void BufferButtonsTest::saveKdxRemembersItsFolderOnlyAfterASave() {
+    const QString earlier = dir_->filePath(QStringLiteral("earlier")) + QLatin1Char('/');
+    file(QStringLiteral("Setting.ini"), "[Setting]\r\nSaveKDXPath=" + earlier.toUtf8() + "\r\n");
+    const QString code = file(QStringLiteral("code.bin"), QByteArray(64, '\x3C'));
+    const auto reject = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("projects")));
+    const QString projects = dir_->filePath(QStringLiteral("projects"));
+    auto window = openWindow();
+    QVERIFY(window);
+    window->loadFileAtStart(code);
+    {
+        // Another folder looked at in the save dialog, then Cancel.
+        ModalAnswers answers{[&projects](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->setDirectory(projects);
+            dialog->reject();
+        }};
+        click(*window, ids::kSaveKdx);
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n001 - Save KDX =>Cancel\n"));
+    window->reject(); // closed through its cancel path, which stores the folders
+    QCOMPARE(storedSaveKdxFolder(), earlier);
+
+    const QString project = projects + QStringLiteral("/app.kdx");
+    window = openWindow();
+    window->loadFileAtStart(code);
+    {
+        // The save dialog, then the request-form question, declined.
+        ModalAnswers answers{chooseFile(project), reject};
+        click(*window, ids::kSaveKdx);
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n001 - Save KDX =>Pass\n"));
+    QVERIFY(QFile::exists(project));
+    window->reject();
+    QCOMPARE(storedSaveKdxFolder(), projects + QLatin1Char('/'));
 }
 
 } // namespace zephlin

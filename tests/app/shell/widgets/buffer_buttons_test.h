@@ -27,10 +27,12 @@ private slots:
     void insertIspCodeShowsTheBuiltInCodeAndTheRaisedSettings();
     void tickingAutoReloadReloadsTheChangedFileAtOnce();
     void aDroppedFileLoadsThroughSelectArea();
+    void saveKdxRemembersItsFolderOnlyAfterASave();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow();
     QString file(const QString& name, const QByteArray& bytes) const;
+    QString storedSaveKdxFolder() const;
 
     std::unique_ptr<QTemporaryDir> dir_;
 };

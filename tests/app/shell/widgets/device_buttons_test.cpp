@@ -12,6 +12,8 @@
 #include "shell/core/control_ids.h"
 #include "shell/core/operation_runner.h"
 
+#include "tests/support/accessible_controls.h"
+
 #include "Zephlin_DLL.h"
 #include "support/checksum16.h"
 
@@ -359,21 +361,7 @@ void DeviceButtonsTest::everyControlHasAnAccessibleName() {
     window->show();
     for (const Language language : {Language::English, Language::Chinese}) {
         window->switchLanguage(language);
-        const auto controls = window->findChildren<QWidget*>();
-        for (QWidget* control : controls) {
-            const QVariant id = control->property(kControlIdProperty);
-            if (!id.isValid() || id.toInt() == 0) {
-                continue;
-            }
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-            QVERIFY(accessible != nullptr);
-            QVERIFY2(!accessible->text(QAccessible::Name).isEmpty() ||
-                         (qobject_cast<QLabel*>(control) != nullptr &&
-                          qobject_cast<QLabel*>(control)->text().isEmpty()),
-                     qPrintable(QStringLiteral("control %1 (%2)")
-                                    .arg(id.toInt())
-                                    .arg(QString::fromLatin1(control->metaObject()->className()))));
-        }
+        QCOMPARE(testing::unnamedReachableControls(*window), QString());
     }
     // Edits and boxes without a text of their own speak their label's.
     QCOMPARE(QAccessible::queryAccessibleInterface(findControl(window.get(), 1804))

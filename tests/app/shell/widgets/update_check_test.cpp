@@ -1,6 +1,7 @@
 // The About dialog's Check and Download and the start-up check, each against
-// a web server on 127.0.0.1 that the test starts, with Setting.ini and the
-// downloaded version file in a fresh program folder per test.
+// a web server on 127.0.0.1 that the test starts, with Setting.ini in a fresh
+// program folder per test and the downloaded version file in a temporary
+// folder (TMPDIR) of the test's own, which must be empty after every check.
 #include "update_check_test.h"
 
 #include "common/widgets/control_placement.h"
@@ -9,6 +10,9 @@
 #include "shell/core/ui_texts.h"
 #include "shell/widgets/about_dlg.h"
 #include "shell/widgets/main_window.h"
+
+#include "tests/support/accessible_controls.h"
+#include "tests/support/widget_shots.h"
 
 #include "Zephlin_DLL.h"
 
@@ -52,6 +56,12 @@ void settle(int milliseconds = 300) {
 void UpdateCheckTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    downloads_ = dir_->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(downloads_));
+    if (qEnvironmentVariableIsSet("TMPDIR")) {
+        previousTmpdir_ = qgetenv("TMPDIR");
+    }
+    qputenv("TMPDIR", downloads_.toLocal8Bit());
     server_ = std::make_unique<testing::LocalHttpServer>();
     settings_ = std::make_unique<ShellSettings>(ShellSettings::pathIn(dir_->path().toStdString()));
     browser_ = std::make_unique<testing::UrlRecorder>();
@@ -65,6 +75,14 @@ void UpdateCheckTest::init() {
 }
 
 void UpdateCheckTest::cleanup() {
+    // Whatever the test did, its checks left nothing behind.
+    const bool left = versionFileLeft();
+    if (previousTmpdir_) {
+        qputenv("TMPDIR", *previousTmpdir_);
+    } else {
+        qunsetenv("TMPDIR");
+    }
+    previousTmpdir_.reset();
     for (const char* scheme : {"http", "https", "file"}) {
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
@@ -72,6 +90,7 @@ void UpdateCheckTest::cleanup() {
     settings_.reset();
     server_.reset();
     dir_.reset();
+    QVERIFY(!left);
 }
 
 void UpdateCheckTest::serveVersion(const char* version, const char* address) {
@@ -111,7 +130,9 @@ std::unique_ptr<CZephlin_APDlg> UpdateCheckTest::openWindow(bool engineerMode) {
 }
 
 bool UpdateCheckTest::versionFileLeft() const {
-    return QFile::exists(dir_->filePath(QStringLiteral("tools_version.ini")));
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    return !QDir(downloads_).entryList(everything).isEmpty() ||
+           QFile::exists(dir_->filePath(QStringLiteral("tools_version.ini")));
 }
 
 QString UpdateCheckTest::resultLine(const CAboutDlg& dialog) const {
@@ -124,10 +145,10 @@ void UpdateCheckTest::theSameVersionIsTheLatest() {
     QVERIFY(!findControl(dialog.get(), kDownloadId)->isEnabled());
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog), QStringLiteral("Already the latest version !"));
+    testing::keepShot(*dialog, QStringLiteral("about-latest-en"));
     QCOMPARE(server_->paths(),
              QStringList{QStringLiteral("/files/Download/Tools/tools_version.ini")});
     QVERIFY(!findControl(dialog.get(), kDownloadId)->isEnabled());
-    QVERIFY(!versionFileLeft());
 }
 
 void UpdateCheckTest::aLowerVersionIsStillAnnouncedAndDownloadOpensIt() {
@@ -136,7 +157,7 @@ void UpdateCheckTest::aLowerVersionIsStillAnnouncedAndDownloadOpensIt() {
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog),
                  QStringLiteral("Have new version(v0.0.0.1)\n Please click Download to update"));
-    QVERIFY(!versionFileLeft());
+    testing::keepShot(*dialog, QStringLiteral("about-new-en"));
     auto* download = findControl<QPushButton>(dialog.get(), kDownloadId);
     QVERIFY(download->isEnabled());
     QTest::mouseClick(download, Qt::LeftButton);
@@ -170,7 +191,6 @@ void UpdateCheckTest::noServerCannotBeConnected() {
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog), QStringLiteral("Can't connect server !"));
     QVERIFY(findControl(dialog.get(), kCheckId)->isEnabled());
-    QVERIFY(!versionFileLeft());
 }
 
 void UpdateCheckTest::aSilentServerEndsAtTheTimeLimit() {
@@ -193,7 +213,21 @@ void UpdateCheckTest::anOversizedFileIsAServerError() {
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog), QStringLiteral("Server information error !"));
     QVERIFY(!findControl(dialog.get(), kDownloadId)->isEnabled());
-    QVERIFY(!versionFileLeft());
+}
+
+void UpdateCheckTest::aVersionFileThatCannotBeStoredFailsTheCheck() {
+    serveVersion("9.9.9.9", "https://example.com/r");
+    auto dialog = openDialog();
+    // A file where the temporary folder should be: nothing can be made in it.
+    const QString notAFolder = dir_->filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
+    QTRY_COMPARE(resultLine(*dialog), QStringLiteral("Can't connect server !"));
+    QCOMPARE(server_->paths().size(), 1);
+    QVERIFY(!findControl(dialog.get(), kDownloadId)->isEnabled());
 }
 
 void UpdateCheckTest::theDialogSpeaksChinese() {
@@ -208,12 +242,9 @@ void UpdateCheckTest::theDialogSpeaksChinese() {
     QCOMPARE(findControl<QPushButton>(dialog.get(), kDownloadId)->text(), QStringLiteral("下载"));
     QTest::mouseClick(findControl<QPushButton>(dialog.get(), kCheckId), Qt::LeftButton);
     QTRY_COMPARE(resultLine(*dialog), QStringLiteral("已经是最新版本 !"));
-    for (QWidget* control : dialog->findChildren<QWidget*>()) {
-        if (control->property(kControlIdProperty).isValid()) {
-            QVERIFY2(!control->accessibleName().isEmpty() || control->objectName() == "1217",
-                     qPrintable(control->objectName()));
-        }
-    }
+    testing::keepShot(*dialog, QStringLiteral("about-latest-zh"));
+    QCOMPARE(testing::unnamedReachableControls(*dialog), QString());
+    QCOMPARE(testing::unnamedReachableControls(*openDialog(Language::English)), QString());
     QCOMPARE(findControl(dialog.get(), kResultLineId)->accessibleName(),
              QStringLiteral("已经是最新版本 !"));
 }
@@ -243,7 +274,6 @@ void UpdateCheckTest::theSameVersionAtStartUpShowsNoBox() {
     QTRY_COMPARE(server_->paths().size(), 1);
     settle();
     QVERIFY(window->findChild<QMessageBox*>() == nullptr);
-    QVERIFY(!versionFileLeft());
 }
 
 void UpdateCheckTest::aNewerReleaseAtStartUpIsOffered() {
@@ -254,7 +284,6 @@ void UpdateCheckTest::aNewerReleaseAtStartUpIsOffered() {
     auto* box = window->findChild<QMessageBox*>();
     QCOMPARE(box->text(),
              QStringLiteral("Have new version(v0.0.0.1)\n Please click Download to update"));
-    QVERIFY(!versionFileLeft());
     box->button(QMessageBox::Yes)->click();
     QCOMPARE(browser_->opened,
              QList<QUrl>{QUrl(QStringLiteral("https://example.com/zephlin.zip"))});

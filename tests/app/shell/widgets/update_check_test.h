@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace zephlin {
 
@@ -30,6 +31,7 @@ private slots:
     void noServerCannotBeConnected();
     void aSilentServerEndsAtTheTimeLimit();
     void anOversizedFileIsAServerError();
+    void aVersionFileThatCannotBeStoredFailsTheCheck();
     void theDialogSpeaksChinese();
     void theCheckBoxStoresUpdateTipsAtOnce();
 
@@ -49,6 +51,10 @@ private:
     QString resultLine(const CAboutDlg& dialog) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
+    // The temporary folder of the program under test (TMPDIR), where the
+    // version file is downloaded to.
+    QString downloads_;
+    std::optional<QByteArray> previousTmpdir_;
     std::unique_ptr<testing::LocalHttpServer> server_;
     std::unique_ptr<ShellSettings> settings_;
     std::unique_ptr<testing::UrlRecorder> browser_;
