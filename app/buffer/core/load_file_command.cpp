@@ -10,6 +10,7 @@
 #include "support/utf8.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace zephlin {
@@ -17,8 +18,31 @@ namespace {
 
 constexpr TextPair kNoFileToReload{L"No file to reload", L"没有可重载的文件"};
 
+// The record as it was before a project load, put back unless the load is
+// kept: LoadKDXFooter stops at its first failing check with the fields before
+// it already written (chip index, sizes, option settings), and a load that
+// fails must leave the record, like the buffers, as it was.
+class RecordRollback {
+public:
+    explicit RecordRollback(ZephlinContext& record)
+        : record_(record), before_(std::make_unique<ZephlinContext>(record)) {}
+    RecordRollback(const RecordRollback&) = delete;
+    RecordRollback& operator=(const RecordRollback&) = delete;
+    ~RecordRollback() {
+        if (before_) {
+            record_ = *before_;
+        }
+    }
+    void keep() { before_.reset(); }
+
+private:
+    ZephlinContext& record_;
+    std::unique_ptr<ZephlinContext> before_;
+};
+
 LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
     ZephlinContext& record = workspace.record();
+    RecordRollback rollback(record);
     const std::wstring fullPath = utf8::toWide(std::filesystem::absolute(path).string());
     copyTextField(record.projectFile, ZEPHLIN_PATH_CAPACITY, fullPath);
     if (const uint16_t code = LoadKDXFooter(&record); code != ZEPHLIN_RESULT_PASS) {
@@ -35,6 +59,7 @@ LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
     if (result != ZEPHLIN_RESULT_PASS) {
         return {result, {}, {}, true};
     }
+    rollback.keep();
     workspace.restoreProjectPart();
     CodeBuffer& buffer = workspace.buffer();
     buffer.setArea(kMainPage, code);
