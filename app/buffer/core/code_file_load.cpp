@@ -26,10 +26,13 @@ LoadState stateAfter(LoadState before, LoadForm form) {
 
 } // namespace
 
-std::wstring upperExtension(std::wstring_view path) {
+std::wstring_view fileNameOf(std::wstring_view path) {
     const std::size_t nameStart = path.find_last_of(L'/');
-    const std::wstring_view name =
-        nameStart == std::wstring_view::npos ? path : path.substr(nameStart + 1);
+    return nameStart == std::wstring_view::npos ? path : path.substr(nameStart + 1);
+}
+
+std::wstring upperExtension(std::wstring_view path) {
+    const std::wstring_view name = fileNameOf(path);
     const std::size_t dot = name.find_last_of(L'.');
     return dot == std::wstring_view::npos ? std::wstring{} : toUpperAscii(name.substr(dot + 1));
 }

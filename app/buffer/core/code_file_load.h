@@ -23,6 +23,10 @@ enum class LoadForm {
 
 enum class CodeFileKind { Project, IntelHex, RawBinary };
 
+// The file name of a path, without its folder. Taken from the text, since a
+// name that is not UTF-8 (bytes kept as U+DC80..U+DCFF) is no path that
+// std::filesystem converts.
+std::wstring_view fileNameOf(std::wstring_view path);
 // The extension of a path, without the dot and in upper case; empty when the
 // file name has none.
 std::wstring upperExtension(std::wstring_view path);

@@ -73,8 +73,7 @@ LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
 // The record names the main page's code file; a project saved later carries it.
 void nameCodeFile(Workspace& workspace, int page, const std::wstring& path) {
     if (page == kMainPage) {
-        const std::wstring name = std::filesystem::path(path).filename().wstring();
-        copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, name);
+        copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, fileNameOf(path));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "buffer/widgets/buffer_page.h"
 #include "buffer/widgets/code_file_dialogs.h"
 #include "buffer/widgets/insert_isp_dlg.h"
-#include "common/widgets/qt_text.h"
+#include "common/widgets/qt_path.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/message_table.h"
 #include "shell/core/timed_entry.h"
@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileSystemWatcher>
 #include <QMimeData>
 #include <QTimer>
@@ -31,17 +30,13 @@ namespace {
 // A rebuild replaces a file in several steps; the reload waits for the last.
 constexpr int kSettleMilliseconds = 200;
 
-std::string fileSystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // The one local file a drag carries, or an empty text.
 QString droppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().constFirst().isLocalFile()) {
         return {};
     }
-    return data->urls().constFirst().toLocalFile();
+    return localFileOfUrl(data->urls().constFirst());
 }
 
 } // namespace
@@ -67,14 +62,14 @@ void CZephlin_APDlg::wireBufferButtons() {
 
 void CZephlin_APDlg::loadFileClicked() {
     const std::optional<QString> path = chooseFileToLoad(
-        this, workspace_->language(), toQString(folders_.get(DialogFolder::LoadFile)));
+        this, workspace_->language(), qtPathOfWide(folders_.get(DialogFolder::LoadFile)));
     if (path) {
         loadFileNamed(*path, true);
     }
 }
 
 void CZephlin_APDlg::loadFileNamed(const QString& path, bool askArea) {
-    folders_.set(DialogFolder::LoadFile, folderOfPath(path).toStdWString());
+    folders_.set(DialogFolder::LoadFile, widePathOf(folderOfPath(path)));
     const int page = currentPage_;
     // Without the question, what Select Area proposes on a fresh page:
     // address 0, the buffer cleared, nothing filled.
@@ -89,7 +84,7 @@ void CZephlin_APDlg::loadFileNamed(const QString& path, bool askArea) {
         return Placement{buffer.loadAddress(), buffer.loadRecord(currentPage_).fillMode,
                          buffer.clearBufferOption()};
     };
-    showLoad(loadFileChoosingArea(*workspace_, fileSystemPath(path), page, chooseArea), page);
+    showLoad(loadFileChoosingArea(*workspace_, fileSystemPathOf(path), page, chooseArea), page);
 }
 
 void CZephlin_APDlg::loadFileAtStart(const QString& path) {
@@ -113,12 +108,12 @@ void CZephlin_APDlg::showLoad(const LoadFileResult& result, int page) {
 
 void CZephlin_APDlg::saveBufferClicked() {
     const std::optional<QString> path = chooseBufferFileToSave(
-        this, workspace_->language(), toQString(folders_.get(DialogFolder::SaveBuffer)));
+        this, workspace_->language(), qtPathOfWide(folders_.get(DialogFolder::SaveBuffer)));
     if (!path) {
         return;
     }
-    folders_.set(DialogFolder::SaveBuffer, folderOfPath(*path).toStdWString());
-    saveBuffer(*workspace_, currentPage_, fileSystemPath(*path));
+    folders_.set(DialogFolder::SaveBuffer, widePathOf(folderOfPath(*path)));
+    saveBuffer(*workspace_, currentPage_, fileSystemPathOf(*path));
 }
 
 void CZephlin_APDlg::insertIspClicked() {
@@ -126,9 +121,9 @@ void CZephlin_APDlg::insertIspClicked() {
     const int page = ispTargetPage(ws.part().chipType);
     LoadRecord& load = ws.buffer().loadRecord(page);
     CInsertISPDlg dialog(ws.part().chipType, load.fillMode, ws.language(),
-                         toQString(folders_.get(DialogFolder::InsertIsp)), this);
+                         qtPathOfWide(folders_.get(DialogFolder::InsertIsp)), this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    folders_.set(DialogFolder::InsertIsp, dialog.ispFolder().toStdWString());
+    folders_.set(DialogFolder::InsertIsp, widePathOf(dialog.ispFolder()));
     if (!accepted) {
         TimedEntry(ws, ids::kInsertIspCode).finish(outcomeText(ZEPHLIN_RESULT_CANCELLED));
         return;
@@ -192,7 +187,7 @@ void CZephlin_APDlg::watchCurrentFile() {
     // A file replaced by a rename is a new file: it is watched again here
     // after every reload.
     if (editModes_.autoReload() && !path.empty()) {
-        fileWatcher_->addPath(toQString(path));
+        fileWatcher_->addPath(qtPathOfWide(path));
     }
 }
 

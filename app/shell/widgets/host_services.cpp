@@ -1,5 +1,6 @@
 #include "shell/widgets/host_services.h"
 
+#include "common/widgets/qt_path.h"
 #include "shell/widgets/runner_host.h"
 
 #include "Zephlin_DLL.h"
@@ -37,11 +38,10 @@ int32_t chooseSaveFile(void* userData, const ZephlinSaveFileRequest* request, wc
     if (request == nullptr || path == nullptr) {
         return 0;
     }
-    const std::wstring chosen =
-        servicesOf(userData)
-            .chooseSaveFile(textOf(request->filterText), textOf(request->defaultExtension),
-                            textOf(request->startFolder), request->confirmOverwrite == 1)
-            .toStdWString();
+    const std::wstring chosen = widePathOf(servicesOf(userData).chooseSaveFile(
+        textOf(request->filterText), textOf(request->defaultExtension),
+        request->startFolder != nullptr ? qtPathOfWide(request->startFolder) : QString(),
+        request->confirmOverwrite == 1));
     // A path that does not fit the library's buffer counts as cancelled.
     if (chosen.empty() || chosen.size() >= pathCapacity) {
         return 0;

@@ -219,6 +219,27 @@ TEST_F(BufferCommandsTest, AReloadKeepsTheLoadAddressAndFillMode) {
     EXPECT_EQ(area[0x14], 0x00);
 }
 
+TEST_F(BufferCommandsTest, NamesThatAreNotUtf8AreKeptByteForByte) {
+    const std::string path = file("code\xFF.bin", std::string(16, '\x01'));
+    const LoadFileResult loaded = loadFile(*workspace, path, kMainPage, Placement{});
+    ASSERT_TRUE(loaded.passed());
+    EXPECT_EQ(loaded.label, wide(path));
+    EXPECT_STREQ(workspace->record().codeFileName, L"code\xDCFF.bin");
+    file("code\xFF.bin", std::string(16, '\x02'));
+    ASSERT_TRUE(reloadFile(*workspace, kMainPage).passed());
+    EXPECT_EQ(buffer().readArea(kMainPage), Bytes(16, 0x02));
+
+    const std::string isp = file("boot\xFE.hex", dataRecord(0, Bytes(64, 0x5A)) + endOfFile());
+    chooseUserIsp(workspace->record(), wide(isp));
+    ASSERT_EQ(workspace->run(*makeInsertIsp(*workspace, kMainPage)), ZEPHLIN_RESULT_PASS);
+    EXPECT_STREQ(workspace->record().ispCodeName, L"boot\xDCFE.hex");
+    EXPECT_EQ(ispLoadLabel(*workspace, kMainPage), L"boot\xDCFE.hex (Mixed file)");
+
+    const fs::path saved = folder / "saved\xFF.bin";
+    EXPECT_TRUE(saveBuffer(*workspace, kMainPage, saved.string()));
+    EXPECT_EQ(readWholeFile(saved, 1u << 20).bytes, buffer().readArea(kMainPage));
+}
+
 TEST_F(BufferCommandsTest, SaveBufferWritesTheRawBufferAndAnEmptyOne) {
     const std::string path = file("code.bin", std::string(20, '\x42'));
     ASSERT_TRUE(loadFile(*workspace, path, kMainPage, Placement{0, FillMode::Ones, true}).passed());

@@ -1,11 +1,14 @@
 #include "buffer_buttons_test.h"
+#include "modal_answers.h"
 
 #include "buffer/widgets/insert_isp_dlg.h"
 #include "buffer/widgets/select_area_dlg.h"
 #include "common/widgets/control_placement.h"
+#include "common/widgets/qt_path.h"
 #include "shell/core/control_ids.h"
 
 #include "Zephlin_DLL.h"
+#include "support/utf8.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,18 +16,18 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
-#include <deque>
-#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace zephlin {
 namespace {
@@ -32,62 +35,9 @@ namespace {
 constexpr int kFilePath = 1803;
 constexpr int kBufferSize = 1804;
 
-// Answers the modal dialogs that open, in order, each by its own action; a
-// dialog still open on the next tick (its contents were still loading) is
-// answered again.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::initializer_list<std::function<void(QWidget*)>> answers)
-        : answers_(answers) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                return;
-            }
-            if (modal != current_) {
-                if (answers_.empty()) {
-                    return;
-                }
-                current_ = modal;
-                answer_ = answers_.front();
-                answers_.pop_front();
-            }
-            answer_(modal);
-        });
-        timer_.start(10);
-    }
-    bool allGiven() const { return answers_.empty(); }
-
-private:
-    std::deque<std::function<void(QWidget*)>> answers_;
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QPointer<QWidget> current_; // cleared when the dialog goes
-};
-
-std::function<void(QWidget*)> chooseFile(const QString& path) {
-    return [path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog != nullptr);
-        // Typed into the file name field, as an operator types it: a
-        // selection made while the folder still loads would not hold.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name != nullptr);
-        name->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
-std::function<void(QWidget*)> press(int id) {
-    return [id](QWidget* modal) {
-        auto* button = findControl<QAbstractButton>(modal, id);
-        QVERIFY(button != nullptr);
-        button->click();
-    };
-}
-
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
+constexpr int kUserDefinedIsp = 1105;
 
 void click(CZephlin_APDlg& window, int id) {
     auto* button = findControl<QAbstractButton>(&window, id);
@@ -109,6 +59,22 @@ bool enabled(CZephlin_APDlg& window, int id) {
     return findControl(&window, id)->isEnabled();
 }
 
+QByteArray bytesOf(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+// Files by the bytes of their names, which Qt's own file classes cannot name
+// when they are not UTF-8.
+void writeFile(const std::string& path, const QByteArray& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+QByteArray readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return QByteArray::fromStdString(bytes);
+}
+
 } // namespace
 
 void BufferButtonsTest::init() {
@@ -118,6 +84,9 @@ void BufferButtonsTest::init() {
 
 void BufferButtonsTest::cleanup() {
     ZephlinUseUsbWriter();
+    // Qt lists no file whose name is not UTF-8, so its folder removal would
+    // leave those behind.
+    std::filesystem::remove_all(fileSystemPathOf(dir_->path()));
     dir_.reset();
 }
 
@@ -175,7 +144,7 @@ void BufferButtonsTest::cancellingSelectAreaLogsCancelAndKeepsThePage() {
     QVERIFY(!enabled(*window, ids::kSaveBuffer));
     // A cancelled file dialog logs nothing at all.
     {
-        ModalAnswers answers{[](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }};
+        ModalAnswers answers{cancelDialog()};
         click(*window, ids::kLoadFile);
     }
     QCOMPARE(logOf(*window), QStringLiteral("000 - Load File =>Cancel\n"));
@@ -274,6 +243,69 @@ void BufferButtonsTest::aDroppedFileLoadsThroughSelectArea() {
     QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
     QCOMPARE(field(*window, kFilePath), path);
     QCOMPARE(field(*window, kBufferSize), QStringLiteral("40"));
+}
+
+void BufferButtonsTest::aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName() {
+    auto window = openWindow();
+    QVERIFY(window);
+    const std::string folder = fileSystemPathOf(dir_->path());
+    const std::string code = folder + "/code\xFF.bin";
+    const QByteArray bytes("\x10\x20\x30\x40", 4);
+    writeFile(code, bytes);
+    CodeBuffer& buffer = window->workspace().buffer();
+
+    // Dropped, as a file manager hands it over: the URL carries the byte.
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QByteArray::fromStdString(code).toPercentEncoding("/") + "\r\n");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    {
+        ModalAnswers answers{press(kOk)};
+        QApplication::sendEvent(window.get(), &drop);
+        QTRY_VERIFY(answers.allGiven());
+    }
+    QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
+    QCOMPARE(buffer.loadRecord(kMainPage).filePath, utf8::toWide(code));
+    QCOMPARE(widePathOf(field(*window, kFilePath)), utf8::toWide(code));
+    QCOMPARE(bytesOf(buffer.readArea(kMainPage)), bytes);
+    QCOMPARE(std::wstring(window->workspace().record().codeFileName),
+             std::wstring(L"code\xDCFF.bin"));
+
+    // Named on the command line.
+    window->loadFileAtStart(qtPathOfBytes(code));
+    QVERIFY(logOf(*window).endsWith(QStringLiteral("001 - Load File =>Pass\n")));
+
+    // Saved under a name typed with the same byte.
+    const std::string saved = folder + "/saved\xFF.bin";
+    {
+        ModalAnswers answers{chooseFile(qtPathOfBytes(saved))};
+        click(*window, ids::kSaveBuffer);
+        QVERIFY(answers.allGiven());
+    }
+    QVERIFY(logOf(*window).endsWith(QStringLiteral("002 - Save Buffer =>Pass\n")));
+    QCOMPARE(readFile(saved), bytes);
+
+    // A user ISP file of such a name, as the Insert ISP-code dialog takes it.
+    const std::string isp = folder + "/boot\xFF.hex";
+    writeFile(isp, ":0400000001020304F2\r\n:00000001FF\r\n");
+    {
+        ModalAnswers answers{[&isp](QWidget* modal) {
+            auto* dialog = qobject_cast<CInsertISPDlg*>(modal);
+            QVERIFY(dialog != nullptr);
+            findControl<QAbstractButton>(dialog, kUserDefinedIsp)->click();
+            dialog->setUserFile(qtPathOfBytes(isp));
+            findControl<QAbstractButton>(dialog, kOk)->click();
+        }};
+        click(*window, ids::kInsertIspCode);
+        QVERIFY(answers.allGiven());
+    }
+    QVERIFY2(logOf(*window).endsWith(QStringLiteral("003 - Insert ISP-code =>Pass\n")),
+             qPrintable(logOf(*window)));
+    QCOMPARE(std::wstring(window->workspace().record().ispCodeName),
+             std::wstring(L"boot\xDCFF.hex"));
 }
 
 } // namespace zephlin

@@ -27,6 +27,7 @@ private slots:
     void insertIspCodeShowsTheBuiltInCodeAndTheRaisedSettings();
     void tickingAutoReloadReloadsTheChangedFileAtOnce();
     void aDroppedFileLoadsThroughSelectArea();
+    void aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow();
