@@ -100,17 +100,30 @@ CodeFileLoad loadCodeFile(CodeBuffer& buffer, int page,
 
 CodeFileLoad loadCodeFileFromDisk(CodeBuffer& buffer, int page, const std::string& path,
                                   LoadForm form) {
+    // Taken before the read: a change while it reads shows as a change.
+    const std::optional<FileStamp> stamp = fileStampOf(path);
     const FileBytes file = readWholeFile(path, kLongestCodeFile);
     const std::wstring widePath = utf8::toWide(path);
+    CodeFileLoad loaded;
     switch (file.status) {
     case FileBytes::Status::Read:
-        return loadCodeFile(buffer, page, std::span<const uint8_t>(file.bytes), widePath, form);
+        loaded = loadCodeFile(buffer, page, std::span<const uint8_t>(file.bytes), widePath, form);
+        break;
     case FileBytes::Status::TooLarge:
-        return {ZEPHLIN_RESULT_FILE_TOO_LARGE, {}, {}};
+        loaded = {ZEPHLIN_RESULT_FILE_TOO_LARGE, {}, {}};
+        break;
     case FileBytes::Status::CannotOpen:
+        loaded = loadCodeFile(buffer, page, std::nullopt, widePath, form);
         break;
     }
-    return loadCodeFile(buffer, page, std::nullopt, widePath, form);
+    if (loaded.result == ZEPHLIN_RESULT_PASS || form == LoadForm::Reload) {
+        buffer.loadRecord(page).fileStamp = stamp;
+    }
+    return loaded;
+}
+
+bool fileChangedSinceLoad(const LoadRecord& record) {
+    return fileStampOf(utf8::fromWide(record.filePath)) != record.fileStamp;
 }
 
 } // namespace zephlin

@@ -3,6 +3,7 @@
 // command line or dropped on the window.
 #include "shell/widgets/main_window.h"
 
+#include "buffer/core/code_file_load.h"
 #include "buffer/core/insert_isp_command.h"
 #include "buffer/core/load_file_command.h"
 #include "buffer/core/save_buffer_command.h"
@@ -48,6 +49,7 @@ void CZephlin_APDlg::wireBufferButtons() {
 
     fileWatcher_ = new QFileSystemWatcher(this);
     reloadTimer_ = new QTimer(this);
+    reloadTimer_->setObjectName(QStringLiteral("reloadSettling"));
     reloadTimer_->setSingleShot(true);
     connect(fileWatcher_, &QFileSystemWatcher::fileChanged, this,
             [this] { reloadTimer_->start(kSettleMilliseconds); });
@@ -159,9 +161,13 @@ void CZephlin_APDlg::onAutoReloadClicked(bool ticked) {
 
 void CZephlin_APDlg::reloadWhenDue() {
     // Not inside another action (its dialogs activate the window as they
-    // close), and only for a page that holds loaded files.
+    // close), only for a page that holds loaded files, and only when the file
+    // changed since it was read: an activation that reaches the window after
+    // one of its own dialogs closed, or one queued before a load, finds the
+    // file as it was and adds no entry.
+    const LoadRecord& record = workspace_->buffer().loadRecord(currentPage_);
     if (actionDepth_ != 0 || busy() || editModes_.reloadInProgress() ||
-        !editModes_.reloadsOnActivate(workspace_->buffer().loadRecord(currentPage_).state)) {
+        !editModes_.reloadsOnActivate(record.state) || !fileChangedSinceLoad(record)) {
         return;
     }
     runExclusive([this] { reloadCurrentPage(); });

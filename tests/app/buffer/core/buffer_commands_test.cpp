@@ -2,6 +2,7 @@
 // workspace on the simulated writer: their log entries, the pages' labels and
 // load states, and that a failure leaves everything as it was.
 #include "buffer/core/code_file_io.h"
+#include "buffer/core/code_file_load.h"
 #include "buffer/core/insert_isp_command.h"
 #include "buffer/core/load_file_command.h"
 #include "buffer/core/save_buffer_command.h"
@@ -217,6 +218,26 @@ TEST_F(BufferCommandsTest, AReloadKeepsTheLoadAddressAndFillMode) {
     EXPECT_EQ(area[0x0F], 0xFF);
     EXPECT_EQ(area[0x10], 0x09);
     EXPECT_EQ(area[0x14], 0x00);
+}
+
+TEST_F(BufferCommandsTest, AReloadWaitsForTheFileToChangeAgain) {
+    const std::string path = file("code.bin", std::string(8, '\x01'));
+    ASSERT_TRUE(loadFile(*workspace, path, kMainPage, Placement{}).passed());
+    const LoadRecord& record = buffer().loadRecord(kMainPage);
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+    file("code.bin", std::string(8, '\x02'));
+    EXPECT_TRUE(fileChangedSinceLoad(record));
+    ASSERT_TRUE(reloadFile(*workspace, kMainPage).passed());
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+
+    // A reload that fails has seen the file too: the next one waits for the
+    // file to come back rather than failing at every activation.
+    fs::remove(path);
+    EXPECT_TRUE(fileChangedSinceLoad(record));
+    EXPECT_EQ(reloadFile(*workspace, kMainPage).result, ZEPHLIN_RESULT_OPEN_FILE_ERROR);
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+    file("code.bin", std::string(8, '\x03'));
+    EXPECT_TRUE(fileChangedSinceLoad(record));
 }
 
 TEST_F(BufferCommandsTest, NamesThatAreNotUtf8AreKeptByteForByte) {

@@ -16,11 +16,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -75,6 +78,20 @@ QByteArray readFile(const std::string& path) {
     return QByteArray::fromStdString(bytes);
 }
 
+// Waits until the window's watch has seen its file change and the settling
+// time after it has passed, then delivers what that started.
+void waitForTheWatch(CZephlin_APDlg& window, QSignalSpy& changes) {
+    QTRY_VERIFY(changes.count() > 0);
+    auto* settling = window.findChild<QTimer*>(QStringLiteral("reloadSettling"));
+    QVERIFY(settling != nullptr);
+    QTRY_VERIFY(!settling->isActive());
+    QCoreApplication::processEvents();
+}
+
+QSignalSpy watchOf(CZephlin_APDlg& window) {
+    return QSignalSpy(window.findChild<QFileSystemWatcher*>(), &QFileSystemWatcher::fileChanged);
+}
+
 } // namespace
 
 void BufferButtonsTest::init() {
@@ -100,6 +117,18 @@ std::unique_ptr<CZephlin_APDlg> BufferButtonsTest::openWindow() {
     windowOptions.programFolder = dir_->path().toStdWString();
     auto window = std::make_unique<CZephlin_APDlg>(windowOptions);
     QCoreApplication::processEvents();
+    return window;
+}
+
+std::unique_ptr<CZephlin_APDlg> BufferButtonsTest::openActiveWindow() {
+    auto window = openWindow();
+    if (window) {
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            return nullptr;
+        }
+    }
     return window;
 }
 
@@ -306,6 +335,83 @@ void BufferButtonsTest::aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName() {
              qPrintable(logOf(*window)));
     QCOMPARE(std::wstring(window->workspace().record().ispCodeName),
              std::wstring(L"boot\xDCFF.hex"));
+}
+
+void BufferButtonsTest::aFileRewrittenWhileAutoReloadIsTickedIsReloaded() {
+    auto window = openActiveWindow();
+    QVERIFY(window);
+    const QString path = file(QStringLiteral("code.bin"), QByteArray(16, '\x01'));
+    window->loadFileAtStart(path);
+    findControl<QCheckBox>(window.get(), ids::kAutoReload)->click();
+    QCOMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n001 - Auto Reload =>Pass\n"));
+
+    // A rebuild writes the file again while the window stays active.
+    file(QStringLiteral("code.bin"), QByteArray(24, '\x02'));
+    QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n001 - Auto Reload =>Pass\n"
+                                                "002 - Auto Reload =>Pass\n"));
+    QCOMPARE(bytesOf(window->workspace().buffer().readArea(kMainPage)), QByteArray(24, '\x02'));
+    QCOMPARE(field(*window, kBufferSize), QStringLiteral("24"));
+}
+
+void BufferButtonsTest::activatingTheWindowReloadsAChangedFileOnce() {
+    auto window = openActiveWindow();
+    QVERIFY(window);
+    const QString path = file(QStringLiteral("code.bin"), QByteArray(16, '\x01'));
+    window->loadFileAtStart(path);
+    findControl<QCheckBox>(window.get(), ids::kAutoReload)->click();
+    const QString loaded = QStringLiteral("000 - Load File =>Pass\n001 - Auto Reload =>Pass\n");
+    QCOMPARE(logOf(*window), loaded);
+
+    // The user works in another program, which changes the file.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QSignalSpy changes = watchOf(*window);
+    file(QStringLiteral("code.bin"), QByteArray(20, '\x03'));
+    // The change is seen; an inactive window leaves the reload to its
+    // activation.
+    waitForTheWatch(*window, changes);
+    QCOMPARE(logOf(*window), loaded);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(logOf(*window), loaded + QStringLiteral("002 - Auto Reload =>Pass\n"));
+    QCOMPARE(bytesOf(window->workspace().buffer().readArea(kMainPage)), QByteArray(20, '\x03'));
+
+    // Coming back again with the file as it was reloads nothing.
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCoreApplication::processEvents(); // the reload an activation queues
+    QCOMPARE(logOf(*window), loaded + QStringLiteral("002 - Auto Reload =>Pass\n"));
+}
+
+void BufferButtonsTest::theWindowsOwnDialogsClosingReloadNothing() {
+    auto window = openActiveWindow();
+    QVERIFY(window);
+    const QString path = file(QStringLiteral("code.bin"), QByteArray(16, '\x01'));
+    window->loadFileAtStart(path);
+    findControl<QCheckBox>(window.get(), ids::kAutoReload)->click();
+    {
+        ModalAnswers answers{chooseFile(path), press(kOk)};
+        click(*window, ids::kLoadFile);
+        QVERIFY(answers.allGiven());
+    }
+    {
+        ModalAnswers answers{press(kCancel)};
+        click(*window, ids::kInsertIspCode);
+        QVERIFY(answers.allGiven());
+    }
+    // The window manager gives the window its activation back once a dialog
+    // has closed, after the action that opened it.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCoreApplication::processEvents(); // the reload an activation queues
+    QCOMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n001 - Auto Reload =>Pass\n"
+                                            "002 - Load File =>Pass\n"
+                                            "003 - Insert ISP-code =>Cancel\n"));
 }
 
 } // namespace zephlin

@@ -28,9 +28,14 @@ private slots:
     void tickingAutoReloadReloadsTheChangedFileAtOnce();
     void aDroppedFileLoadsThroughSelectArea();
     void aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName();
+    void aFileRewrittenWhileAutoReloadIsTickedIsReloaded();
+    void activatingTheWindowReloadsAChangedFileOnce();
+    void theWindowsOwnDialogsClosingReloadNothing();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow();
+    // Shown and active, as the operator's window is.
+    std::unique_ptr<CZephlin_APDlg> openActiveWindow();
     QString file(const QString& name, const QByteArray& bytes) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
