@@ -114,8 +114,7 @@ int runKdxSave(Workspace& workspace, const Arguments& arguments) {
     checkWriterOptions(arguments);
     const std::string& out = arguments.operands[0];
     const std::wstring outPath = utf8::toWide(std::filesystem::absolute(out).string());
-    // A project is opened again through the record's path field.
-    if (outPath.size() >= ZEPHLIN_PATH_CAPACITY) {
+    if (!projectPathFits(outPath)) {
         throw CommandFailure{kExitCannotWrite,
                              out + ": a path of more than " +
                                  std::to_string(ZEPHLIN_PATH_CAPACITY - 1) +

@@ -2,8 +2,12 @@
 
 #include "common/profile_text.h"
 
+#include "support/file_replacement.h"
+
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 namespace zephlin {
@@ -83,26 +87,12 @@ bool ProfileFile::writeString(std::wstring_view section, std::wstring_view key,
         std::filesystem::create_directories(path_.parent_path(), ignored);
     }
 
-    std::filesystem::path temporary = path_;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string text = profile.toBytes();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path_, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // Replaced, not rewritten in place, so that a failed write (a full disk,
+    // a folder the user cannot write) leaves the old file whole; a symbolic
+    // link stays a link to the updated file.
+    const std::string text = profile.toBytes();
+    FileReplacement file(path_.string());
+    return file.commit(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace zephlin

@@ -34,9 +34,10 @@ public:
                             std::wstring_view fallback, std::size_t maxCharacters) const;
 
     // Stores the key's value, making the file's folder when it is missing.
-    // The file is replaced whole (a new file renamed
-    // over the old one), so a failed write never leaves half a file. False
-    // when the value cannot be stored or the file cannot be written.
+    // The file is replaced whole (a new file, flushed to the disk, renamed
+    // over the old one), so a failed write never leaves half a file; a
+    // symbolic link keeps pointing to the updated file. False when the value
+    // cannot be stored or the file cannot be written.
     bool writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
     // The whole file at once, for readers of many keys; nothing when the

@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +61,25 @@ inline ModalAnswers::Answer press(int id) {
         QVERIFY(button != nullptr);
         button->click();
     };
+}
+
+// Types the path into a file dialog's name field, as an operator types it (a
+// selection made while the folder still loads would not hold), and accepts.
+// The acceptance is queued, so that a message box it opens is answered by the
+// next answer.
+inline ModalAnswers::Answer chooseFile(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+inline ModalAnswers::Answer cancelDialog() {
+    return [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
 }
 
 } // namespace zephlin::testing

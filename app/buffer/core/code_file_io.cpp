@@ -5,7 +5,23 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace zephlin {
+
+std::optional<FileStamp> fileStampOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<uint64_t>(info.st_dev),
+                     static_cast<uint64_t>(info.st_ino),
+                     static_cast<uint64_t>(info.st_size),
+                     info.st_mtim.tv_sec,
+                     info.st_mtim.tv_nsec,
+                     info.st_ctim.tv_sec,
+                     info.st_ctim.tv_nsec};
+}
 
 FileBytes readWholeFile(const std::filesystem::path& path, uint64_t limit) {
     std::error_code error;

@@ -1,8 +1,11 @@
 // Whole-file reads and writes of code files and buffers.
 #pragma once
 
+#include "buffer/core/load_record.h"
 #include <cstdint>
+
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,6 +20,9 @@ struct FileBytes {
     Status status = Status::CannotOpen;
     std::vector<uint8_t> bytes;
 };
+
+// The stamp of the file at path as it is now; nothing when it cannot be seen.
+std::optional<FileStamp> fileStampOf(const std::filesystem::path& path);
 
 // Reads a whole regular file of at most limit bytes.
 FileBytes readWholeFile(const std::filesystem::path& path, uint64_t limit);

@@ -26,10 +26,13 @@ LoadState stateAfter(LoadState before, LoadForm form) {
 
 } // namespace
 
-std::wstring upperExtension(std::wstring_view path) {
+std::wstring_view fileNameOf(std::wstring_view path) {
     const std::size_t nameStart = path.find_last_of(L'/');
-    const std::wstring_view name =
-        nameStart == std::wstring_view::npos ? path : path.substr(nameStart + 1);
+    return nameStart == std::wstring_view::npos ? path : path.substr(nameStart + 1);
+}
+
+std::wstring upperExtension(std::wstring_view path) {
+    const std::wstring_view name = fileNameOf(path);
     const std::size_t dot = name.find_last_of(L'.');
     return dot == std::wstring_view::npos ? std::wstring{} : toUpperAscii(name.substr(dot + 1));
 }
@@ -97,17 +100,30 @@ CodeFileLoad loadCodeFile(CodeBuffer& buffer, int page,
 
 CodeFileLoad loadCodeFileFromDisk(CodeBuffer& buffer, int page, const std::string& path,
                                   LoadForm form) {
+    // Taken before the read: a change while it reads shows as a change.
+    const std::optional<FileStamp> stamp = fileStampOf(path);
     const FileBytes file = readWholeFile(path, kLongestCodeFile);
     const std::wstring widePath = utf8::toWide(path);
+    CodeFileLoad loaded;
     switch (file.status) {
     case FileBytes::Status::Read:
-        return loadCodeFile(buffer, page, std::span<const uint8_t>(file.bytes), widePath, form);
+        loaded = loadCodeFile(buffer, page, std::span<const uint8_t>(file.bytes), widePath, form);
+        break;
     case FileBytes::Status::TooLarge:
-        return {ZEPHLIN_RESULT_FILE_TOO_LARGE, {}, {}};
+        loaded = {ZEPHLIN_RESULT_FILE_TOO_LARGE, {}, {}};
+        break;
     case FileBytes::Status::CannotOpen:
+        loaded = loadCodeFile(buffer, page, std::nullopt, widePath, form);
         break;
     }
-    return loadCodeFile(buffer, page, std::nullopt, widePath, form);
+    if (loaded.result == ZEPHLIN_RESULT_PASS || form == LoadForm::Reload) {
+        buffer.loadRecord(page).fileStamp = stamp;
+    }
+    return loaded;
+}
+
+bool fileChangedSinceLoad(const LoadRecord& record) {
+    return fileStampOf(utf8::fromWide(record.filePath)) != record.fileStamp;
 }
 
 } // namespace zephlin

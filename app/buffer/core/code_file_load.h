@@ -23,6 +23,10 @@ enum class LoadForm {
 
 enum class CodeFileKind { Project, IntelHex, RawBinary };
 
+// The file name of a path, without its folder. Taken from the text, since a
+// name that is not UTF-8 (bytes kept as U+DC80..U+DCFF) is no path that
+// std::filesystem converts.
+std::wstring_view fileNameOf(std::wstring_view path);
 // The extension of a path, without the dot and in upper case; empty when the
 // file name has none.
 std::wstring upperExtension(std::wstring_view path);
@@ -45,9 +49,16 @@ CodeFileLoad loadCodeFile(CodeBuffer& buffer, int page,
                           std::optional<std::span<const uint8_t>> file, std::wstring_view path,
                           LoadForm form);
 
-// The same for a file on disk, read whole; path is UTF-8.
+// The same for a file on disk, read whole; path is UTF-8. The page's load
+// record keeps the file's stamp after a pass, and after a reload that failed
+// too, so that a reload that waits for the file to change waits for the
+// next change.
 CodeFileLoad loadCodeFileFromDisk(CodeBuffer& buffer, int page, const std::string& path,
                                   LoadForm form);
+
+// Whether the page's file differs on disk from the one its last load or
+// reload saw (written again, replaced, removed).
+bool fileChangedSinceLoad(const LoadRecord& record);
 
 // The image Load File makes of a code file's bytes for an area that can take
 // capacity bytes: the converted text for "HEX", else the bytes themselves.

@@ -1,5 +1,6 @@
 #include "buffer/core/insert_isp_command.h"
 
+#include "buffer/core/code_file_load.h"
 #include "buffer/core/image_hand_over.h"
 #include "buffer/core/image_placement.h"
 #include "common/text_field.h"
@@ -8,8 +9,6 @@
 #include "shell/core/workspace_command.h"
 
 #include "support/checksum16.h"
-
-#include <filesystem>
 
 namespace zephlin {
 namespace {
@@ -67,7 +66,7 @@ private:
         if (record.ispCodeSource != 1) {
             return;
         }
-        const std::wstring name = std::filesystem::path(record.ispCodeName).filename().wstring();
+        const std::wstring name{fileNameOf(textOfField(record.ispCodeName, ZEPHLIN_PATH_CAPACITY))};
         copyTextField(record.ispCodeName, ZEPHLIN_PATH_CAPACITY, name);
     }
 

@@ -11,19 +11,44 @@
 #include "support/utf8.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace zephlin {
 namespace {
 
 constexpr TextPair kNoFileToReload{L"No file to reload", L"没有可重载的文件"};
 
+// The record as it was before a project load, put back unless the load is
+// kept: LoadKDXFooter stops at its first failing check with the fields before
+// it already written (chip index, sizes, option settings), and a load that
+// fails must leave the record, like the buffers, as it was.
+class RecordRollback {
+public:
+    explicit RecordRollback(ZephlinContext& record)
+        : record_(record), before_(std::make_unique<ZephlinContext>(record)) {}
+    RecordRollback(const RecordRollback&) = delete;
+    RecordRollback& operator=(const RecordRollback&) = delete;
+    ~RecordRollback() {
+        if (before_) {
+            record_ = *before_;
+        }
+    }
+    void keep() { before_.reset(); }
+
+private:
+    ZephlinContext& record_;
+    std::unique_ptr<ZephlinContext> before_;
+};
+
 LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
     ZephlinContext& record = workspace.record();
+    RecordRollback rollback(record);
     const ProjectFileRead read = readProjectFile(record, path);
     if (!read.passed()) {
         return {read.result(), {}, {}, true};
     }
     const std::wstring codeFileName{textOfField(record.codeFileName, ZEPHLIN_PATH_CAPACITY)};
+    rollback.keep();
     workspace.restoreProjectPart();
     CodeBuffer& buffer = workspace.buffer();
     buffer.setArea(kMainPage, read.code);
@@ -37,8 +62,7 @@ LoadFileResult loadProject(Workspace& workspace, const std::string& path) {
 // The record names the main page's code file; a project saved later carries it.
 void nameCodeFile(Workspace& workspace, int page, const std::wstring& path) {
     if (page == kMainPage) {
-        const std::wstring name = std::filesystem::path(path).filename().wstring();
-        copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, name);
+        copyTextField(workspace.record().codeFileName, ZEPHLIN_PATH_CAPACITY, fileNameOf(path));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,29 @@ enum class FillMode : uint32_t {
     Ones = 2   // the rest of the area becomes 0xFF
 };
 
+// What tells a file on disk from the one that was read: its identity, size
+// and the times of its last changes. A file replaced by a rename is another
+// inode; one written in place has new times.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct LoadRecord {
     LoadState state = LoadState::Empty;
     FillMode fillMode = FillMode::None;
     std::wstring filePath;      // the code file Load File last placed on the page
     std::wstring fileExtension; // its extension without the dot, upper case
+    // The file at filePath as the last load or reload of it saw it; nothing
+    // when it could not be seen.
+    std::optional<FileStamp> fileStamp;
 
     bool loaded() const { return state != LoadState::Empty; }
     void clear() { *this = LoadRecord{}; }

@@ -3,6 +3,7 @@
 #include "buffer/core/buffer_edit_modes.h"
 #include "buffer/widgets/hex_edit_base.h"
 #include "common/widgets/control_placement.h"
+#include "common/widgets/qt_path.h"
 #include "common/widgets/qt_text.h"
 
 #include <QLabel>
@@ -76,12 +77,13 @@ std::size_t CBufferPageDlg::length() const {
 }
 
 void CBufferPageDlg::setFilePath(std::wstring_view path) {
-    filePath_->setText(toQString(path));
+    // The label holds the loaded file's path, which need not be UTF-8.
+    filePath_->setText(qtPathOfWide(path));
     filePath_->setCursorPosition(0);
 }
 
 std::wstring CBufferPageDlg::filePath() const {
-    return filePath_->text().toStdWString();
+    return widePathOf(filePath_->text());
 }
 
 void CBufferPageDlg::showInformation(const PageInformation& information) {

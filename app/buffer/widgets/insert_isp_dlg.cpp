@@ -3,6 +3,7 @@
 #include "buffer/widgets/code_file_dialogs.h"
 #include "common/widgets/accessible_name.h"
 #include "common/widgets/control_placement.h"
+#include "common/widgets/qt_path.h"
 #include "common/widgets/qt_text.h"
 
 #include <QButtonGroup>
@@ -86,7 +87,7 @@ CInsertISPDlg::CInsertISPDlg(uint32_t chipType, FillMode pageFillMode, Language 
 }
 
 void CInsertISPDlg::setUserFile(const QString& path) {
-    model_.setUserFile(path.toStdWString());
+    model_.setUserFile(widePathOf(path));
     render();
 }
 
@@ -102,7 +103,7 @@ void CInsertISPDlg::render() {
     builtIn_->setChecked(model_.builtIn());
     userDefined_->setChecked(!model_.builtIn());
     browse_->setEnabled(model_.browseEnabled());
-    showEditText(path_, toQString(model_.userFile()));
+    showEditText(path_, qtPathOfWide(model_.userFile()));
     fill_.show(model_);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/core/workspace_command.h"
 
 #include "common/text_field.h"
+#include "common/wide_format.h"
 
 #include "support/checksum16.h"
 
@@ -92,6 +93,19 @@ Preparation handOverProjectImages(Workspace& workspace, ImageHandOver& images) {
 
 std::unique_ptr<Command> makeSaveKdx(Workspace& workspace, SaveKdxSteps steps) {
     return std::make_unique<SaveKdxCommand>(workspace, std::move(steps));
+}
+
+bool projectPathFits(std::wstring_view fullPath) {
+    return fullPath.size() < ZEPHLIN_PATH_CAPACITY;
+}
+
+std::wstring projectPathTooLongText(Language language) {
+    const std::wstring most = decimal(ZEPHLIN_PATH_CAPACITY - 1);
+    return language == Language::Chinese
+               ? L"路径超过" + most + L"个字符：保存在那里的项目无法再次打开。请选择较短的路径。"
+               : L"The path has more than " + most +
+                     L" characters: a project saved there could not be loaded again. Choose a "
+                     L"shorter path.";
 }
 
 std::unique_ptr<Command> makeOffLineMode(Workspace& workspace) {

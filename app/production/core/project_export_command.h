@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zephlin {
 
@@ -33,6 +34,13 @@ struct SaveKdxSteps {
 
 // Save KDX: SaveKDX called directly (the library asks the host for the file).
 std::unique_ptr<Command> makeSaveKdx(Workspace& workspace, SaveKdxSteps steps = {});
+
+// Whether a project saved under this full path can be loaded again: it is
+// opened through the record's path field, which holds
+// ZEPHLIN_PATH_CAPACITY - 1 characters. The library refuses a longer path.
+bool projectPathFits(std::wstring_view fullPath);
+// What the save dialog says of a path that does not fit.
+std::wstring projectPathTooLongText(Language language);
 // Off-Line Mode: OffLineMode on a worker, with the wait cursor.
 std::unique_ptr<Command> makeOffLineMode(Workspace& workspace);
 

@@ -1,5 +1,6 @@
 #include "production/widgets/production_record_entry.h"
 
+#include "common/widgets/qt_path.h"
 #include "common/widgets/qt_text.h"
 #include "production/core/record_texts.h"
 #include "production/core/station_run.h"
@@ -7,7 +8,6 @@
 #include "support/utf8.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -61,14 +61,14 @@ void ProductionRecordEntry::chooseFile() {
 bool ProductionRecordEntry::startRecording(const QString& path) {
     const Language language = workspace_.language();
     try {
-        record_ = std::make_unique<ProductionRecord>(QFile::encodeName(path).toStdString());
+        record_ = std::make_unique<ProductionRecord>(fileSystemPathOf(path));
     } catch (const RecordError& error) {
         QMessageBox::warning(window_, toQString(texts::kProductionRecordEntry.pick(language)),
                              QString::fromStdString(error.message));
         return false;
     }
     action_->setChecked(true);
-    workspace_.log().append(line(texts::kProductionRecordLine, path.toStdWString(), language));
+    workspace_.log().append(line(texts::kProductionRecordLine, widePathOf(path), language));
     return true;
 }
 

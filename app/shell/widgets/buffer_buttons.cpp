@@ -3,13 +3,14 @@
 // command line or dropped on the window.
 #include "shell/widgets/main_window.h"
 
+#include "buffer/core/code_file_load.h"
 #include "buffer/core/insert_isp_command.h"
 #include "buffer/core/load_file_command.h"
 #include "buffer/core/save_buffer_command.h"
 #include "buffer/widgets/buffer_page.h"
 #include "buffer/widgets/code_file_dialogs.h"
 #include "buffer/widgets/insert_isp_dlg.h"
-#include "common/widgets/qt_text.h"
+#include "common/widgets/qt_path.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/message_table.h"
 #include "shell/core/timed_entry.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileSystemWatcher>
 #include <QMimeData>
 #include <QTimer>
@@ -31,17 +31,13 @@ namespace {
 // A rebuild replaces a file in several steps; the reload waits for the last.
 constexpr int kSettleMilliseconds = 200;
 
-std::string fileSystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // The one local file a drag carries, or an empty text.
 QString droppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().constFirst().isLocalFile()) {
         return {};
     }
-    return data->urls().constFirst().toLocalFile();
+    return localFileOfUrl(data->urls().constFirst());
 }
 
 } // namespace
@@ -53,6 +49,7 @@ void CZephlin_APDlg::wireBufferButtons() {
 
     fileWatcher_ = new QFileSystemWatcher(this);
     reloadTimer_ = new QTimer(this);
+    reloadTimer_->setObjectName(QStringLiteral("reloadSettling"));
     reloadTimer_->setSingleShot(true);
     connect(fileWatcher_, &QFileSystemWatcher::fileChanged, this,
             [this] { reloadTimer_->start(kSettleMilliseconds); });
@@ -67,14 +64,14 @@ void CZephlin_APDlg::wireBufferButtons() {
 
 void CZephlin_APDlg::loadFileClicked() {
     const std::optional<QString> path = chooseFileToLoad(
-        this, workspace_->language(), toQString(folders_.get(DialogFolder::LoadFile)));
+        this, workspace_->language(), qtPathOfWide(folders_.get(DialogFolder::LoadFile)));
     if (path) {
         loadFileNamed(*path, true);
     }
 }
 
 void CZephlin_APDlg::loadFileNamed(const QString& path, bool askArea) {
-    folders_.set(DialogFolder::LoadFile, folderOfPath(path).toStdWString());
+    folders_.set(DialogFolder::LoadFile, widePathOf(folderOfPath(path)));
     const int page = currentPage_;
     // Without the question, what Select Area proposes on a fresh page:
     // address 0, the buffer cleared, nothing filled.
@@ -89,7 +86,7 @@ void CZephlin_APDlg::loadFileNamed(const QString& path, bool askArea) {
         return Placement{buffer.loadAddress(), buffer.loadRecord(currentPage_).fillMode,
                          buffer.clearBufferOption()};
     };
-    showLoad(loadFileChoosingArea(*workspace_, fileSystemPath(path), page, chooseArea), page);
+    showLoad(loadFileChoosingArea(*workspace_, fileSystemPathOf(path), page, chooseArea), page);
 }
 
 void CZephlin_APDlg::loadFileAtStart(const QString& path) {
@@ -113,12 +110,12 @@ void CZephlin_APDlg::showLoad(const LoadFileResult& result, int page) {
 
 void CZephlin_APDlg::saveBufferClicked() {
     const std::optional<QString> path = chooseBufferFileToSave(
-        this, workspace_->language(), toQString(folders_.get(DialogFolder::SaveBuffer)));
+        this, workspace_->language(), qtPathOfWide(folders_.get(DialogFolder::SaveBuffer)));
     if (!path) {
         return;
     }
-    folders_.set(DialogFolder::SaveBuffer, folderOfPath(*path).toStdWString());
-    saveBuffer(*workspace_, currentPage_, fileSystemPath(*path));
+    folders_.set(DialogFolder::SaveBuffer, widePathOf(folderOfPath(*path)));
+    saveBuffer(*workspace_, currentPage_, fileSystemPathOf(*path));
 }
 
 void CZephlin_APDlg::insertIspClicked() {
@@ -126,9 +123,9 @@ void CZephlin_APDlg::insertIspClicked() {
     const int page = ispTargetPage(ws.part().chipType);
     LoadRecord& load = ws.buffer().loadRecord(page);
     CInsertISPDlg dialog(ws.part().chipType, load.fillMode, ws.language(),
-                         toQString(folders_.get(DialogFolder::InsertIsp)), this);
+                         qtPathOfWide(folders_.get(DialogFolder::InsertIsp)), this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    folders_.set(DialogFolder::InsertIsp, dialog.ispFolder().toStdWString());
+    folders_.set(DialogFolder::InsertIsp, widePathOf(dialog.ispFolder()));
     if (!accepted) {
         TimedEntry(ws, ids::kInsertIspCode).finish(outcomeText(ZEPHLIN_RESULT_CANCELLED));
         return;
@@ -164,9 +161,13 @@ void CZephlin_APDlg::onAutoReloadClicked(bool ticked) {
 
 void CZephlin_APDlg::reloadWhenDue() {
     // Not inside another action (its dialogs activate the window as they
-    // close), and only for a page that holds loaded files.
+    // close), only for a page that holds loaded files, and only when the file
+    // changed since it was read: an activation that reaches the window after
+    // one of its own dialogs closed, or one queued before a load, finds the
+    // file as it was and adds no entry.
+    const LoadRecord& record = workspace_->buffer().loadRecord(currentPage_);
     if (actionDepth_ != 0 || busy() || editModes_.reloadInProgress() ||
-        !editModes_.reloadsOnActivate(workspace_->buffer().loadRecord(currentPage_).state)) {
+        !editModes_.reloadsOnActivate(record.state) || !fileChangedSinceLoad(record)) {
         return;
     }
     runExclusive([this] { reloadCurrentPage(); });
@@ -192,7 +193,7 @@ void CZephlin_APDlg::watchCurrentFile() {
     // A file replaced by a rename is a new file: it is watched again here
     // after every reload.
     if (editModes_.autoReload() && !path.empty()) {
-        fileWatcher_->addPath(toQString(path));
+        fileWatcher_->addPath(qtPathOfWide(path));
     }
 }
 

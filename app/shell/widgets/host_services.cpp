@@ -1,5 +1,8 @@
 #include "shell/widgets/host_services.h"
 
+#include "common/widgets/qt_path.h"
+#include "common/widgets/qt_text.h"
+#include "production/core/project_export_command.h"
 #include "shell/widgets/runner_host.h"
 
 #include "Zephlin_DLL.h"
@@ -37,18 +40,40 @@ int32_t chooseSaveFile(void* userData, const ZephlinSaveFileRequest* request, wc
     if (request == nullptr || path == nullptr) {
         return 0;
     }
-    const std::wstring chosen =
-        servicesOf(userData)
-            .chooseSaveFile(textOf(request->filterText), textOf(request->defaultExtension),
-                            textOf(request->startFolder), request->confirmOverwrite == 1)
-            .toStdWString();
-    // A path that does not fit the library's buffer counts as cancelled.
+    const std::wstring chosen = widePathOf(servicesOf(userData).chooseSaveFile(
+        textOf(request->filterText), textOf(request->defaultExtension),
+        request->startFolder != nullptr ? qtPathOfWide(request->startFolder) : QString(),
+        request->confirmOverwrite == 1));
+    // The dialog takes only paths a project can be loaded from, far shorter
+    // than the library's buffer; the bound guards the copy all the same.
     if (chosen.empty() || chosen.size() >= pathCapacity) {
         return 0;
     }
     std::wmemcpy(path, chosen.c_str(), chosen.size() + 1);
     return 1;
 }
+
+// The save dialog of Save KDX. A path too long to load the project from
+// again is an input error, told in a message box while the dialog stays open
+// for another name, rather than a save that fails once it has closed.
+class ProjectSaveDialog : public QFileDialog {
+public:
+    ProjectSaveDialog(QWidget* parent, const QString& startFolder, const QString& filter,
+                      Language language)
+        : QFileDialog(parent, QString(), startFolder, filter), language_(language) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && !projectPathFits(widePathOf(chosen.constFirst()))) {
+            QMessageBox::warning(this, windowTitle(), toQString(projectPathTooLongText(language_)));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    Language language_;
+};
 
 } // namespace
 
@@ -111,7 +136,7 @@ QString WindowHostServices::chooseSaveFile(const QString& filter, const QString&
     onWindowThread([&] {
         // The program's own dialog, the same on every desktop, so that
         // assistive technology reaches its controls.
-        QFileDialog dialog(window_, QString(), startFolder, filter);
+        ProjectSaveDialog dialog(window_, startFolder, filter, runnerHost_.language());
         dialog.setObjectName(QStringLiteral("SaveKdxDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -28,7 +28,8 @@ public:
 
     bool askYesNo(const QString& question);
     void showMessage(const QString& text, bool stop);
-    // The chosen full path; empty when the user cancelled.
+    // The chosen full path; empty when the user cancelled. A path too long
+    // to load a project from again is refused in the dialog, with a message.
     QString chooseSaveFile(const QString& filter, const QString& defaultSuffix,
                            const QString& startFolder, bool confirmOverwrite);
 

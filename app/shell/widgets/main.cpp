@@ -1,4 +1,5 @@
 // Zephlin_AP: the application runs its main window until the window closes.
+#include "common/widgets/qt_path.h"
 #include "shell/core/writer_choice.h"
 #include "shell/widgets/main_window.h"
 
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iostream>
@@ -20,12 +22,10 @@ class CZephlin_APApp : public QApplication {
 public:
     using QApplication::QApplication;
 
-    int run() {
-        std::vector<std::string> arguments;
-        const QStringList all = QCoreApplication::arguments();
-        for (qsizetype i = 1; i < all.size(); ++i) {
-            arguments.push_back(all.at(i).toStdString());
-        }
+    // The arguments Qt left (it takes its own out of argv), as the bytes they
+    // are: a file name need not be UTF-8.
+    int run(int argc, char** argv) {
+        const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
         const WriterChoiceParse parse = parseWriterChoice(arguments);
         if (!parse.error.empty()) {
             std::cerr << "Zephlin_AP: " << parse.error << '\n' << kWriterUsage;
@@ -38,14 +38,14 @@ public:
         }
 
         MainWindowOptions options;
-        options.programFolder = QCoreApplication::applicationDirPath().toStdWString();
+        options.programFolder = fileSystemPathOf(QCoreApplication::applicationDirPath());
         options.userConfigFolder =
-            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdWString();
+            fileSystemPathOf(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
         options.engineerMode = parse.engineerMode;
         CZephlin_APDlg window(options);
         if (!parse.file.empty()) {
             // Once the window shows, so that the load's entry is seen.
-            const QString file = QString::fromLocal8Bit(parse.file);
+            const QString file = qtPathOfBytes(parse.file);
             QTimer::singleShot(0, &window, [&window, file] { window.loadFileAtStart(file); });
         }
         window.exec();
@@ -79,5 +79,5 @@ int main(int argc, char** argv) {
     // The user's configuration folder is ~/.config/veltrix/Zephlin.
     zephlin::CZephlin_APApp::setOrganizationName(QStringLiteral("veltrix"));
     zephlin::CZephlin_APApp::setApplicationName(QStringLiteral("Zephlin"));
-    return app.run();
+    return app.run(argc, argv);
 }

@@ -116,7 +116,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Activation reloads the current page while Auto Reload is ticked.
+    // Activation reloads the current page while Auto Reload is ticked and its
+    // file changed on disk.
     void changeEvent(QEvent* event) override;
     // A file dropped on the window is loaded as Load File would.
     void dragEnterEvent(QDragEnterEvent* event) override;

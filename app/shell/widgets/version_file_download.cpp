@@ -1,5 +1,6 @@
 #include "shell/widgets/version_file_download.h"
 
+#include "common/widgets/qt_path.h"
 #include "common/widgets/qt_text.h"
 
 #include <QDesktopServices>
@@ -110,7 +111,7 @@ void VersionFileDownload::endReply(bool delivered) {
         finish(std::nullopt);
         return;
     }
-    finish(takeVersionFile(folder.path().toStdWString(), bytes, edition_));
+    finish(takeVersionFile(fileSystemPathOf(folder.path()), bytes, edition_));
 }
 
 void VersionFileDownload::finish(const std::optional<VersionFileContents>& contents) {

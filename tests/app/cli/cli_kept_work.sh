@@ -1,21 +1,16 @@
 #!/usr/bin/env bash
 # zephlin never loses work and never reports a failure as success: two
-# commands on one simulator state file both keep their writes, outputs on a
-# full disk fail without leaving truncated files, damaged HEX files are
-# refused naming their line, project files keep their second area, their
-# long, non-UTF-8 and linked names, and an error keeps its reason.
+# commands on one simulator state file both keep their writes, damaged HEX
+# files are refused naming their line, project files keep their second area,
+# their long, non-UTF-8 and linked names, and an error keeps its reason. The
+# full disk has a script of its own (cli_full_disk.sh).
 # Usage: cli_kept_work.sh ZEPHLIN SAMPLE.hex
 set -u
 zephlin=$(realpath "$1")
 checks=$(dirname "$(realpath "$0")")/cli_checks.sh
 sample=$(realpath "$2")
 work=$(mktemp -d)
-small="$work/small"
-cleanup() {
-    mountpoint -q "$small" 2>/dev/null && umount "$small"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 . "$checks"
@@ -132,30 +127,6 @@ expect 0 kdx-save link.kdx "$sample" --part 1
 "$zephlin" kdx-info link.kdx | grep -q "Nerel A1(5V)" || fail "the link's target was not saved"
 expect 0 hex2bin "$sample" link.bin
 [ -L link.bin ] && [ -f real/image.bin ] || fail "hex2bin replaced the link"
-
-# ---- A full disk: nothing truncated is left, no state is lost, and the
-# command fails. Needs a small file system of its own: root mounts a tmpfs.
-if [ "$(id -u)" -ne 0 ] || ! mkdir -p "$small" || ! mount -t tmpfs -o size=512k tmpfs "$small"; then
-    echo "SKIP: the full-disk cases need root to mount a tmpfs"
-else
-    expect 0 program "$sample" --part 0 --writer sim --sim-state "$small/chip.sim"
-    expect 0 hex2bin "$sample" "$small/old.bin"
-    cp "$small/chip.sim" chip.before
-    cp "$small/old.bin" old.before
-    cat /dev/zero >"$small/filler" 2>/dev/null
-    expect 74 auto "$sample" --part 0 --steps wce,program --writer sim --sim-state "$small/chip.sim"
-    contains out.txt "Program =>Pass"
-    contains err.txt "simulator state not saved"
-    cmp -s chip.before "$small/chip.sim" || fail "a failed save changed the state file"
-    expect 74 hex2bin "$sample" "$small/new.bin"
-    [ -e "$small/new.bin" ] && fail "hex2bin left a truncated file"
-    expect 74 hex2bin "$sample" "$small/old.bin"
-    cmp -s old.before "$small/old.bin" || fail "a failed hex2bin changed the file it replaced"
-    expect 74 dump "$small/dump.bin" --part 0 --writer sim
-    contains out.txt "Save Buffer =>Save file error"
-    [ -e "$small/dump.bin" ] && fail "dump left a truncated file"
-    ls -a "$small" | grep -q '\.tmp$' && fail "a temporary file was left on the full disk"
-fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 namespace zephlin {
 namespace {
 
@@ -122,7 +124,44 @@ TEST_F(ProfileFileTest, WritesCreateTheFileAndReplaceItWhole) {
     EXPECT_EQ(
         read(),
         "[Setting]\nLanguage=1\nLoadFilePath=/home/\xE6\x93\x8D\xE4\xBD\x9C\xE5\x91\x98/hex\n");
-    EXPECT_FALSE(std::filesystem::exists(folder_.file("Setting.ini.new")));
+    EXPECT_EQ(folder_.entries(), 1u); // no temporary file left behind
+}
+
+TEST_F(ProfileFileTest, ASymbolicLinkStaysALinkToTheUpdatedFile) {
+    std::filesystem::create_directory(folder_.file("kept"));
+    const std::filesystem::path target = folder_.file("kept") / "Setting.ini";
+    std::ofstream(target, std::ios::binary) << "[Setting]\nLanguage=1\n";
+    std::filesystem::create_symlink(target, file());
+    EXPECT_TRUE(ProfileFile(file()).writeString(L"Setting", L"LastPartNo", L"7"));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(file())));
+    EXPECT_EQ(read(), "[Setting]\nLanguage=1\nLastPartNo=7\n");
+    EXPECT_EQ(folder_.entries(), 2u);
+}
+
+TEST_F(ProfileFileTest, ANameBesideTheFileDoesNotStandInTheWay) {
+    // Another program's file, or a folder, under a name a writer might
+    // have chosen for its temporary file.
+    for (const char* name : {"Setting.ini.new", "Setting.ini.tmp", ".Setting.ini.new"}) {
+        std::filesystem::create_directory(folder_.file(name));
+    }
+    EXPECT_TRUE(ProfileFile(file()).writeString(L"Setting", L"Language", L"1"));
+    EXPECT_EQ(read(), "[Setting]\nLanguage=1\n");
+}
+
+TEST_F(ProfileFileTest, AWriteThatFailsLeavesTheOldFileAsItWas) {
+    write("[Setting]\nLanguage=1\n");
+    std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    const bool writable = ::access(folder_.path().c_str(), W_OK) == 0;
+    const bool written =
+        !writable && ProfileFile(file()).writeString(L"Setting", L"Language", L"0");
+    std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all);
+    if (writable) {
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read(), "[Setting]\nLanguage=1\n");
+    EXPECT_EQ(folder_.entries(), 1u);
 }
 
 TEST_F(ProfileFileTest, AFileTooLargeToBeOursIsNeitherReadNorRewritten) {

@@ -2,6 +2,7 @@
 // workspace on the simulated writer: their log entries, the pages' labels and
 // load states, and that a failure leaves everything as it was.
 #include "buffer/core/code_file_io.h"
+#include "buffer/core/code_file_load.h"
 #include "buffer/core/insert_isp_command.h"
 #include "buffer/core/load_file_command.h"
 #include "buffer/core/project_file_read.h"
@@ -18,6 +19,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace zephlin {
@@ -43,6 +46,20 @@ std::wstring withoutTimes(const std::wstring& log) {
     return text;
 }
 
+// The save dialog SaveKDX asks through, answered with a path of the test's.
+struct SavePathServices {
+    std::wstring path;
+    static int32_t choose(void* self, const ZephlinSaveFileRequest*, wchar_t* path,
+                          size_t capacity) {
+        const std::wstring& chosen = static_cast<SavePathServices*>(self)->path;
+        if (chosen.size() + 1 > capacity) {
+            return 0;
+        }
+        std::wmemcpy(path, chosen.c_str(), chosen.size() + 1);
+        return 1;
+    }
+};
+
 struct BufferCommandsTest : ::testing::Test {
     SimulatedWriterScope writer;
     TestWorkspace workspace;
@@ -63,6 +80,19 @@ struct BufferCommandsTest : ::testing::Test {
         return path.string();
     }
     std::wstring wide(const std::string& path) { return utf8::toWide(path); }
+    // Save KDX of the workspace as it is, into the test's folder.
+    std::string saveProject(const char* name) {
+        SavePathServices answer{wide((folder / name).string())};
+        ZephlinHostServices services{};
+        services.structSize = sizeof services;
+        services.userData = &answer;
+        services.chooseSaveFile = &SavePathServices::choose;
+        ZephlinSetHostServices(&services);
+        const uint16_t saved = workspace->run(*makeSaveKdx(*workspace));
+        ZephlinSetHostServices(nullptr);
+        EXPECT_EQ(saved, ZEPHLIN_RESULT_PASS);
+        return (folder / name).string();
+    }
     CodeBuffer& buffer() { return workspace->buffer(); }
     std::wstring log() { return withoutTimes(workspace.log()); }
 };
@@ -191,6 +221,47 @@ TEST_F(BufferCommandsTest, AReloadKeepsTheLoadAddressAndFillMode) {
     EXPECT_EQ(area[0x14], 0x00);
 }
 
+TEST_F(BufferCommandsTest, AReloadWaitsForTheFileToChangeAgain) {
+    const std::string path = file("code.bin", std::string(8, '\x01'));
+    ASSERT_TRUE(loadFile(*workspace, path, kMainPage, Placement{}).passed());
+    const LoadRecord& record = buffer().loadRecord(kMainPage);
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+    file("code.bin", std::string(8, '\x02'));
+    EXPECT_TRUE(fileChangedSinceLoad(record));
+    ASSERT_TRUE(reloadFile(*workspace, kMainPage).passed());
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+
+    // A reload that fails has seen the file too: the next one waits for the
+    // file to come back rather than failing at every activation.
+    fs::remove(path);
+    EXPECT_TRUE(fileChangedSinceLoad(record));
+    EXPECT_EQ(reloadFile(*workspace, kMainPage).result, ZEPHLIN_RESULT_OPEN_FILE_ERROR);
+    EXPECT_FALSE(fileChangedSinceLoad(record));
+    file("code.bin", std::string(8, '\x03'));
+    EXPECT_TRUE(fileChangedSinceLoad(record));
+}
+
+TEST_F(BufferCommandsTest, NamesThatAreNotUtf8AreKeptByteForByte) {
+    const std::string path = file("code\xFF.bin", std::string(16, '\x01'));
+    const LoadFileResult loaded = loadFile(*workspace, path, kMainPage, Placement{});
+    ASSERT_TRUE(loaded.passed());
+    EXPECT_EQ(loaded.label, wide(path));
+    EXPECT_STREQ(workspace->record().codeFileName, L"code\xDCFF.bin");
+    file("code\xFF.bin", std::string(16, '\x02'));
+    ASSERT_TRUE(reloadFile(*workspace, kMainPage).passed());
+    EXPECT_EQ(buffer().readArea(kMainPage), Bytes(16, 0x02));
+
+    const std::string isp = file("boot\xFE.hex", dataRecord(0, Bytes(64, 0x5A)) + endOfFile());
+    chooseUserIsp(workspace->record(), wide(isp));
+    ASSERT_EQ(workspace->run(*makeInsertIsp(*workspace, kMainPage)), ZEPHLIN_RESULT_PASS);
+    EXPECT_STREQ(workspace->record().ispCodeName, L"boot\xDCFE.hex");
+    EXPECT_EQ(ispLoadLabel(*workspace, kMainPage), L"boot\xDCFE.hex (Mixed file)");
+
+    const fs::path saved = folder / "saved\xFF.bin";
+    EXPECT_TRUE(saveBuffer(*workspace, kMainPage, saved.string()));
+    EXPECT_EQ(readWholeFile(saved, 1u << 20).bytes, buffer().readArea(kMainPage));
+}
+
 TEST_F(BufferCommandsTest, SaveBufferWritesTheRawBufferAndAnEmptyOne) {
     const std::string path = file("code.bin", std::string(20, '\x42'));
     ASSERT_TRUE(loadFile(*workspace, path, kMainPage, Placement{0, FillMode::Ones, true}).passed());
@@ -296,20 +367,6 @@ TEST_F(BufferCommandsTest, ChipType21TakesItsIspCodeIntoTheSecondPage) {
     EXPECT_EQ(ispLoadLabel(*workspace, kSecondPage), L"iap.hex");
 }
 
-// The save dialog SaveKDX asks through, answered with a path of the test's.
-struct SavePathServices {
-    std::wstring path;
-    static int32_t choose(void* self, const ZephlinSaveFileRequest*, wchar_t* path,
-                          size_t capacity) {
-        const std::wstring& chosen = static_cast<SavePathServices*>(self)->path;
-        if (chosen.size() + 1 > capacity) {
-            return 0;
-        }
-        std::wmemcpy(path, chosen.c_str(), chosen.size() + 1);
-        return 1;
-    }
-};
-
 struct ProjectFileTest : BufferCommandsTest {
     fs::path project;
 
@@ -318,16 +375,7 @@ struct ProjectFileTest : BufferCommandsTest {
         BufferCommandsTest::SetUp();
         const std::string code = file("code.bin", std::string(100, '\x3C'));
         ASSERT_TRUE(loadFile(*workspace, code, kMainPage, Placement{}).passed());
-        project = folder / "project.kdx";
-        SavePathServices answer{wide(project.string())};
-        ZephlinHostServices services{};
-        services.structSize = sizeof services;
-        services.userData = &answer;
-        services.chooseSaveFile = &SavePathServices::choose;
-        ZephlinSetHostServices(&services);
-        const uint16_t saved = workspace->run(*makeSaveKdx(*workspace));
-        ZephlinSetHostServices(nullptr);
-        ASSERT_EQ(saved, ZEPHLIN_RESULT_PASS);
+        project = saveProject("project.kdx");
     }
 };
 
@@ -406,6 +454,155 @@ TEST_F(ProjectFileTest, AProjectRestoresItsPartAndBuffersWithItsLabel) {
     EXPECT_EQ(reloaded.result, 0);
     EXPECT_EQ(buffer().readArea(kMainPage), Bytes(100, 0x3C));
     EXPECT_NE(log().find(L" - Auto Reload =>No file to reload\n"), std::wstring::npos);
+}
+
+// A saved project file, changed the way a damaged file or one made by
+// another tool differs; reseal() stores the footer checksum of the changed
+// footer, so that the reader gets past that check to the changed field.
+class ProjectFileBytes {
+public:
+    explicit ProjectFileBytes(const std::string& path)
+        : path_(path), bytes_(readWholeFile(path, 1u << 20).bytes) {
+        footer_ = bytes_.size() - ((std::size_t{bytes_[bytes_.size() - 2]} << 8) | bytes_.back());
+    }
+    uint8_t& body(std::size_t offset) { return bytes_.at(offset); }
+    uint8_t& fromFooterEnd(std::size_t distance) { return bytes_.at(bytes_.size() - distance); }
+    // Offsets from the footer's start: the code file name's length L at 16,
+    // then the name, code size and checksum, the data fields (none in a
+    // version 0x0300 footer), the chip ID, the option block's length E and
+    // the block, whose customer ID lies 12 bytes before its end.
+    std::size_t chipIdAt() {
+        const bool dataFields = fromFooterEnd(9) != 0x03 || fromFooterEnd(8) != 0x00;
+        return 17 + footer(16) + 6 + (dataFields ? 6 : 0);
+    }
+    std::size_t customerIdAt() { return chipIdAt() + 4 + footer(chipIdAt() + 3) - 12; }
+    uint8_t& footer(std::size_t offset) { return bytes_.at(footer_ + offset); }
+    void reseal() {
+        fromFooterEnd(4) = 0;
+        fromFooterEnd(3) = 0;
+        unsigned sum = 0;
+        for (std::size_t i = footer_; i < bytes_.size(); ++i) {
+            sum += bytes_[i];
+        }
+        fromFooterEnd(4) = static_cast<uint8_t>(sum >> 8);
+        fromFooterEnd(3) = static_cast<uint8_t>(sum);
+    }
+    std::string writeAs(const std::string& name) const {
+        std::string path = (fs::path(path_).parent_path() / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes_.data()),
+                   static_cast<std::streamsize>(bytes_.size()));
+        return path;
+    }
+
+private:
+    std::string path_;
+    Bytes bytes_;
+    std::size_t footer_ = 0;
+};
+
+// What a project load writes into the record.
+struct RecordFields {
+    int32_t chipIndex;
+    std::vector<uint32_t> selectSettings;
+    std::vector<uint32_t> checkSettings;
+    uint16_t stepFlags;
+    uint32_t codeSize;
+    uint32_t dataSize;
+    std::wstring projectFile;
+    std::wstring codeFileName;
+    std::wstring ispCodeName;
+    bool operator==(const RecordFields&) const = default;
+    friend void PrintTo(const RecordFields& fields, std::ostream* out) {
+        *out << "chip index " << fields.chipIndex << ", step flags " << fields.stepFlags
+             << ", sizes " << fields.codeSize << '/' << fields.dataSize << ", project file "
+             << utf8::fromWide(fields.projectFile) << ", code file "
+             << utf8::fromWide(fields.codeFileName);
+    }
+};
+
+RecordFields fieldsOf(const ZephlinContext& record) {
+    return {record.chipIndex,
+            {std::begin(record.selectSettings), std::end(record.selectSettings)},
+            {std::begin(record.checkSettings), std::end(record.checkSettings)},
+            record.stepFlags,
+            record.codeSize,
+            record.dataSize,
+            record.projectFile,
+            record.codeFileName,
+            record.ispCodeName};
+}
+
+TEST_F(BufferCommandsTest, AProjectThatFailsToLoadLeavesTheRecordAndBothPagesAsTheyWere) {
+    ASSERT_TRUE(
+        loadFile(*workspace, file("saved.bin", std::string(100, '\x3C')), kMainPage, Placement{})
+            .passed());
+    const ProjectFileBytes saved(saveProject("saved.kdx"));
+
+    // Another part, both pages loaded, settings of the user's own.
+    workspace->selectPart(kIspAreaPart);
+    ASSERT_TRUE(
+        loadFile(*workspace, file("main.bin", std::string(40, '\x11')), kMainPage, Placement{})
+            .passed());
+    ASSERT_TRUE(
+        loadFile(*workspace, file("second.bin", std::string(24, '\x22')), kSecondPage, Placement{})
+            .passed());
+    ZephlinContext& record = workspace->record();
+    record.selectSettings[1] = 3;
+    record.checkSettings[2] = 1;
+    record.stepFlags = ZEPHLIN_STEP_ERASE | ZEPHLIN_STEP_PROGRAM;
+    const RecordFields before = fieldsOf(record);
+    const Bytes mainBefore = buffer().readArea(kMainPage);
+    const Bytes secondBefore = buffer().readArea(kSecondPage);
+
+    struct Damage {
+        const char* name;
+        std::function<void(ProjectFileBytes&)> apply;
+        uint16_t result;
+        const wchar_t* outcome;
+    };
+    const Damage damages[] = {
+        {"unknown-part.kdx",
+         [](ProjectFileBytes& project) {
+             project.footer(project.chipIdAt()) = 0xFF;
+             project.footer(project.chipIdAt() + 1) = 0xFF;
+             project.reseal();
+         },
+         ZEPHLIN_RESULT_KDX_PART_NOT_SUPPORTED, L"KDX PartNo not support !"},
+        {"customer.kdx",
+         [](ProjectFileBytes& project) {
+             project.footer(project.customerIdAt()) = 0x06;
+             project.reseal();
+         },
+         ZEPHLIN_RESULT_KDX_CUSTOMER_ID_ERROR, L"Fail"},
+        {"tool.kdx",
+         [](ProjectFileBytes& project) {
+             project.fromFooterEnd(5) = 0x11;
+             project.reseal();
+         },
+         ZEPHLIN_RESULT_KDX_TOOL_ID_ERROR, L"KDX file tool ID error"},
+        {"footer.kdx", [](ProjectFileBytes& project) { project.footer(20) ^= 0x01; },
+         ZEPHLIN_RESULT_KDX_FILE_CHECKSUM_ERROR, L"KDX file checksum error"},
+        {"body.kdx", [](ProjectFileBytes& project) { project.body(7) ^= 0x01; },
+         ZEPHLIN_RESULT_KDX_BUFFER_CHECKSUM_ERROR, L"KDX buffer checksum error"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ProjectFileBytes changed = saved;
+        damage.apply(changed);
+        const std::size_t logged = workspace.log().size();
+        const LoadFileResult refused =
+            loadFile(*workspace, changed.writeAs(damage.name), kMainPage, Placement{});
+        EXPECT_EQ(refused.result, damage.result);
+        EXPECT_EQ(withoutTimes(workspace.log().substr(logged)).substr(6),
+                  std::wstring(L"Load File =>") + damage.outcome + L"\n");
+        EXPECT_EQ(fieldsOf(record), before);
+        EXPECT_EQ(&workspace->part(), &workspace->catalogue().part(kIspAreaPart));
+        EXPECT_EQ(buffer().readArea(kMainPage), mainBefore);
+        EXPECT_EQ(buffer().readArea(kSecondPage), secondBefore);
+        EXPECT_EQ(buffer().loadRecord(kMainPage).filePath, wide((folder / "main.bin").string()));
+        EXPECT_EQ(buffer().loadRecord(kSecondPage).state, LoadState::SingleFile);
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(CodeBufferTest, APartChangeEmptiesBothPagesAndTheirRecords) {
     const std::vector<uint8_t> bytes{1, 2, 3};
     buffer.setArea(kMainPage, bytes);
     buffer.setArea(kSecondPage, bytes);
-    buffer.loadRecord(kMainPage) = {LoadState::Mixed, FillMode::Zeros, L"/a.hex", L"HEX"};
+    buffer.loadRecord(kMainPage) = {LoadState::Mixed, FillMode::Zeros, L"/a.hex", L"HEX", {}};
     buffer.loadRecord(kSecondPage).state = LoadState::Dumped;
     buffer.setLoadAddress(0x100);
     EXPECT_TRUE(buffer.anyPageLoaded());

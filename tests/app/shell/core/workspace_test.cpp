@@ -252,7 +252,7 @@ TEST_F(WorkspaceTest, EraseAndBlankCheckPassTheSizesOfTheSelectedTab) {
 TEST_F(WorkspaceTest, ATakenDumpFillsBothAreasAndMarksThemDumped) {
     workspace->selectPart(kIspPart);
     LoadRecord& first = workspace->buffer().loadRecord(kMainPage);
-    first = {LoadState::SingleFile, FillMode::Ones, L"/tmp/a.hex", L"HEX"};
+    first = {LoadState::SingleFile, FillMode::Ones, L"/tmp/a.hex", L"HEX", {}};
     DumpResult areas{pattern(32768), pattern(6144, 1)};
     ZephlinContext read{};
     read.chipIndex = kIspPart;

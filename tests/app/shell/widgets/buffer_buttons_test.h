@@ -28,9 +28,15 @@ private slots:
     void tickingAutoReloadReloadsTheChangedFileAtOnce();
     void aDroppedFileLoadsThroughSelectArea();
     void saveKdxRemembersItsFolderOnlyAfterASave();
+    void aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName();
+    void aFileRewrittenWhileAutoReloadIsTickedIsReloaded();
+    void activatingTheWindowReloadsAChangedFileOnce();
+    void theWindowsOwnDialogsClosingReloadNothing();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow();
+    // Shown and active, as the operator's window is.
+    std::unique_ptr<CZephlin_APDlg> openActiveWindow();
     QString file(const QString& name, const QByteArray& bytes) const;
     QString storedSaveKdxFolder() const;
 

@@ -7,12 +7,15 @@
 #include "buffer/widgets/hex_edit_base.h"
 #include "common/profile_file.h"
 #include "common/widgets/control_placement.h"
+#include "common/widgets/qt_text.h"
 #include "production/core/production_record.h"
+#include "production/core/project_export_command.h"
 #include "production/widgets/production_record_entry.h"
 #include "shell/core/control_ids.h"
 #include "shell/core/operation_runner.h"
 
 #include "tests/support/accessible_controls.h"
+#include "tests/support/modal_answers.h"
 
 #include "Zephlin_DLL.h"
 #include "support/checksum16.h"
@@ -24,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -46,6 +50,10 @@
 
 namespace zephlin {
 namespace {
+
+using testing::cancelDialog;
+using testing::chooseFile;
+using testing::ModalAnswers;
 
 constexpr int32_t kSmallPart = 0;    // 32 KiB, no second area
 constexpr int32_t kChecksumPart = 6; // saves the chip checksum
@@ -462,6 +470,60 @@ void DeviceButtonsTest::aRecordThatCannotBeUsedIsRefusedWithItsReason() {
     QVERIFY(!entry.action()->isChecked());
     QCOMPARE(QFileInfo(path).size(), 600);
     QCOMPARE(logOf(*window), QString());
+}
+
+void DeviceButtonsTest::saveKdxTakesOnlyAPathTheProjectCanBeLoadedFrom() {
+    auto window = openWindow();
+    QVERIFY(window);
+    QFile code(dir_->filePath(QStringLiteral("code.bin")));
+    QVERIFY(code.open(QIODevice::WriteOnly));
+    code.write(QByteArray(64, '\x5A'));
+    code.close();
+    window->loadFileAtStart(code.fileName());
+
+    // Folders deep enough for a project path of exactly the most characters
+    // the record holds.
+    QString folder = dir_->path();
+    const int most = ZEPHLIN_PATH_CAPACITY - 1;
+    while (folder.size() + 1 + 200 + 1 + 8 <= most) {
+        folder += QLatin1Char('/') + QString(200, u'd');
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString fits = folder + QLatin1Char('/') + QString(most - folder.size() - 1 - 4, u'p') +
+                         QStringLiteral(".kdx");
+    QCOMPARE(fits.size(), most);
+
+    // One character more, and far more than the library's own buffer: the
+    // dialog says why and stays open; cancelling it is the user's choice.
+    for (const Language language : {Language::English, Language::Chinese}) {
+        window->switchLanguage(language);
+        for (const QString& tooLong :
+             {QString(fits).insert(fits.size() - 4, u'p'), fits + QString(5000, u'x')}) {
+            QString told;
+            ModalAnswers answers{chooseFile(tooLong),
+                                 [&told](QWidget* modal) {
+                                     auto* box = qobject_cast<QMessageBox*>(modal);
+                                     QVERIFY(box != nullptr);
+                                     told = box->text();
+                                     box->accept();
+                                 },
+                                 cancelDialog()};
+            click(*window, ids::kSaveKdx);
+            QVERIFY(answers.allGiven());
+            QCOMPARE(told, toQString(projectPathTooLongText(language)));
+            QVERIFY(!QFileInfo::exists(tooLong));
+        }
+    }
+    QVERIFY(toQString(projectPathTooLongText(Language::English)).contains(u"more than 1023"));
+    QCOMPARE(logOf(*window).count(QStringLiteral(" =>Cancel\n")), 2);
+    QCOMPARE(logOf(*window).count(QStringLiteral(" =>取消\n")), 2);
+
+    window->switchLanguage(Language::English);
+    ModalAnswers answers{chooseFile(fits), cancelDialog()}; // no request form
+    click(*window, ids::kSaveKdx);
+    QVERIFY(answers.allGiven());
+    QVERIFY(logOf(*window).endsWith(QStringLiteral("Save KDX =>Pass\n")));
+    QVERIFY(QFileInfo::exists(fits));
 }
 
 } // namespace zephlin

@@ -33,6 +33,7 @@ private slots:
     void groupTitlesAndTabsLeaveRoomForTheirText();
     void programAndVerifyAreRecordedWhileARecordIsChosen();
     void aRecordThatCannotBeUsedIsRefusedWithItsReason();
+    void saveKdxTakesOnlyAPathTheProjectCanBeLoadedFrom();
 
 private:
     std::unique_ptr<CZephlin_APDlg> openWindow(std::initializer_list<const char*> faults = {});
