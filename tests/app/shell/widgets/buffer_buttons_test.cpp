@@ -50,6 +50,18 @@ constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr int kUserDefinedIsp = 1105;
 
+// Drags the files onto the window and drops them there, answering Select
+// Area with OK.
+void dropOnto(CZephlin_APDlg& window, const QMimeData& mime) {
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswers answers{press(kOk)};
+    QApplication::sendEvent(&window, &drop);
+    QTRY_VERIFY(answers.allGiven());
+}
+
 void click(CZephlin_APDlg& window, int id) {
     auto* button = findControl<QAbstractButton>(&window, id);
     QVERIFY2(button != nullptr && button->isEnabled(), qPrintable(QString::number(id)));
@@ -275,13 +287,7 @@ void BufferButtonsTest::aDroppedFileLoadsThroughSelectArea() {
     const QString path = file(QStringLiteral("dropped.bin"), QByteArray(40, '\x11'));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    ModalAnswers answers{press(kOk)};
-    QApplication::sendEvent(window.get(), &drop);
-    QTRY_VERIFY(answers.allGiven());
+    dropOnto(*window, mime);
     QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
     QCOMPARE(field(*window, kFilePath), path);
     QCOMPARE(field(*window, kBufferSize), QStringLiteral("40"));
@@ -340,15 +346,7 @@ void BufferButtonsTest::aNameThatIsNotUtf8IsLoadedAndSavedUnderThatName() {
     QMimeData mime;
     mime.setData(QStringLiteral("text/uri-list"),
                  "file://" + QByteArray::fromStdString(code).toPercentEncoding("/") + "\r\n");
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    {
-        ModalAnswers answers{press(kOk)};
-        QApplication::sendEvent(window.get(), &drop);
-        QTRY_VERIFY(answers.allGiven());
-    }
+    dropOnto(*window, mime);
     QTRY_COMPARE(logOf(*window), QStringLiteral("000 - Load File =>Pass\n"));
     QCOMPARE(buffer.loadRecord(kMainPage).filePath, utf8::toWide(code));
     QCOMPARE(widePathOf(field(*window, kFilePath)), utf8::toWide(code));
