@@ -13,20 +13,24 @@ ImageHandOver::~ImageHandOver() {
     }
 }
 
-void ImageHandOver::passMainArea(std::vector<uint8_t> image) {
+void ImageHandOver::passMainArea(std::vector<uint8_t> image, Sums sums) {
     main_ = std::move(image);
     record_.codeImage = main_.data();
     record_.codeStart = 0;
     record_.codeSize = static_cast<uint32_t>(main_.size());
-    record_.codeChecksum = checksum16(main_);
+    if (sums == Sums::Stated) {
+        record_.codeChecksum = checksum16(main_);
+    }
 }
 
-void ImageHandOver::passSecondArea(std::vector<uint8_t> image) {
+void ImageHandOver::passSecondArea(std::vector<uint8_t> image, Sums sums) {
     second_ = std::move(image);
     record_.dataImage = second_.data();
     record_.dataStart = 0;
     record_.dataSize = static_cast<uint32_t>(second_.size());
-    record_.dataChecksum = checksum16(second_);
+    if (sums == Sums::Stated) {
+        record_.dataChecksum = checksum16(second_);
+    }
 }
 
 void ImageHandOver::skipMainArea() {

@@ -19,12 +19,16 @@ public:
     ImageHandOver(const ImageHandOver&) = delete;
     ImageHandOver& operator=(const ImageHandOver&) = delete;
 
+    // Whether a command that hands over images also states their sums:
+    // Verify compares plain copies and leaves the record's sums as they were.
+    enum class Sums { Stated, Kept };
+
     // Code image := the copy, code start := 0, code size := its length, code
     // checksum := its 16-bit sum. A read (Dump Target) passes a block of the
     // area's size for the library to fill.
-    void passMainArea(std::vector<uint8_t> image);
+    void passMainArea(std::vector<uint8_t> image, Sums sums = Sums::Stated);
     // The same for the data image fields.
-    void passSecondArea(std::vector<uint8_t> image);
+    void passSecondArea(std::vector<uint8_t> image, Sums sums = Sums::Stated);
     // A null image and size 0: the library skips the area.
     void skipMainArea();
     void skipSecondArea();

@@ -56,29 +56,34 @@ private:
 // Program and Verify: copies of the buffers of the areas that take part.
 class ImageCommand : public ExportCommand {
 public:
-    ImageCommand(Workspace& workspace, int buttonId, Export call, Areas areas)
-        : ExportCommand(workspace, buttonId, call, CallForm::Worker, true), areas_(areas) {}
+    ImageCommand(Workspace& workspace, int buttonId, Export call, Areas areas,
+                 ImageHandOver::Sums sums)
+        : ExportCommand(workspace, buttonId, call, CallForm::Worker, true), areas_(areas),
+          sums_(sums) {}
 
     Preparation prepare() override {
         ZephlinContext& record = workspace_.record();
         CodeBuffer& buffer = workspace_.buffer();
         const bool inAuto = workspace_.runner().autoRunning();
         if (inAuto || areas_.main) {
-            images_.passMainArea(buffer.readArea(kMainPage));
+            images_.passMainArea(buffer.readArea(kMainPage), sums_);
         } else {
             images_.skipMainArea();
         }
         if ((inAuto || areas_.second) && buffer.hasSecondArea()) {
-            images_.passSecondArea(buffer.readArea(kSecondPage));
+            images_.passSecondArea(buffer.readArea(kSecondPage), sums_);
         } else {
             images_.skipSecondArea();
         }
-        images_.setCodeAreaChecksum(workspace_.part().mainAreaSize);
+        if (sums_ == ImageHandOver::Sums::Stated) {
+            images_.setCodeAreaChecksum(workspace_.part().mainAreaSize);
+        }
         return Preparation::use(record);
     }
 
 private:
     Areas areas_;
+    ImageHandOver::Sums sums_;
     ImageHandOver images_{workspace_.record()};
 };
 
@@ -169,11 +174,13 @@ std::unique_ptr<Command> makeBlankCheck(Workspace& workspace, Areas areas) {
 }
 
 std::unique_ptr<Command> makeProgram(Workspace& workspace, Areas areas) {
-    return std::make_unique<ImageCommand>(workspace, ids::kProgram, Program, areas);
+    return std::make_unique<ImageCommand>(workspace, ids::kProgram, Program, areas,
+                                          ImageHandOver::Sums::Stated);
 }
 
 std::unique_ptr<Command> makeVerify(Workspace& workspace, Areas areas) {
-    return std::make_unique<ImageCommand>(workspace, ids::kVerify, Verify, areas);
+    return std::make_unique<ImageCommand>(workspace, ids::kVerify, Verify, areas,
+                                          ImageHandOver::Sums::Kept);
 }
 
 std::unique_ptr<Command> makeWholeChipErase(Workspace& workspace) {

@@ -129,8 +129,12 @@ TEST_F(WorkspaceTest, ProgrammedBytesVerifyAndADifferentBufferDoesNot) {
     std::vector<uint8_t> changed = pattern(4096, 3);
     changed[4000] ^= 0x01;
     workspace->buffer().setArea(kMainPage, changed);
+    // Verify compares plain copies: the sums Program stated stay in the record.
+    const ZephlinContext programmed = workspace->record();
     EXPECT_NE(run(makeVerify(*workspace, areasOfPage(kMainPage))), ZEPHLIN_RESULT_PASS);
     EXPECT_NE(workspace->firstFailure(), 0);
+    EXPECT_EQ(workspace->record().codeChecksum, programmed.codeChecksum);
+    EXPECT_EQ(workspace->record().codeAreaChecksum, programmed.codeAreaChecksum);
 }
 
 TEST_F(WorkspaceTest, ProgramOfTheSecondAreaAloneStillSumsTheMainAreaAsErased) {
