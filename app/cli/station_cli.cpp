@@ -4,9 +4,13 @@
 #include "cli/interrupt.h"
 #include "cli/serial_options.h"
 #include "cli/writer_setup.h"
+#include "common/wide_format.h"
 #include "production/core/station_run.h"
 
+#include "support/utf8.h"
+
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -36,15 +40,11 @@ std::string csvField(const std::string& text) {
 }
 
 std::string hexText(uint32_t value, int digits) {
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%0*X", digits, value);
-    return text.data();
+    return utf8::fromWide(upperHex(value, digits));
 }
 
-std::string secondsText(double seconds) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.3f", seconds);
-    return text.data();
+std::string secondsText(uint32_t milliseconds) {
+    return utf8::fromWide(secondsWithThreeDecimals(milliseconds));
 }
 
 std::string serialOf(const ChipRow& row) {
@@ -60,8 +60,8 @@ std::string stepsOf(const ChipRow& row) {
         if (!text.empty()) {
             text += "; ";
         }
-        text += step.name + "=" + std::to_string(step.result) + "/" +
-                secondsText(step.milliseconds / 1000.0);
+        text +=
+            step.name + "=" + std::to_string(step.result) + "/" + secondsText(step.milliseconds);
     }
     return text;
 }
@@ -81,7 +81,8 @@ std::vector<std::string> columnsOf(const ChipRow& row) {
             serialOf(row),
             row.outcome,
             row.result ? std::to_string(*row.result) : "",
-            row.seconds ? secondsText(*row.seconds) : "",
+            row.seconds ? secondsText(static_cast<uint32_t>(std::lround(*row.seconds * 1000.0)))
+                        : "",
             stepsOf(row)};
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <ctime>
+#include <stdexcept>
 #include <vector>
 
 namespace zephlin {
@@ -69,8 +70,11 @@ bool runStationChip(Workspace& workspace, const StationChip& chip,
         if (chip.serial) {
             const uint32_t number =
                 row && row->serialNumber ? *row->serialNumber : chip.serial->firstNumber;
-            // The field fits: the scheme's address was checked against the area.
-            writeSerialField(workspace.buffer(), *chip.serial, number);
+            // A scheme is checked against its area before it gets here; a
+            // chip must never be programmed without the field it was given.
+            if (!writeSerialField(workspace.buffer(), *chip.serial, number)) {
+                throw std::invalid_argument("the serial field lies beyond its area");
+            }
             workspace.log().append(serialNumberLine(*chip.serial, number, workspace.language()));
         }
         ranToEnd = operations();

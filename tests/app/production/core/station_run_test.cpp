@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace zephlin {
@@ -190,6 +191,23 @@ TEST_F(StationRun, WithoutARecordTheOperationsRunAsTheyAlwaysDo) {
     EXPECT_NE(ws_.log().find(L"   Serial Number : FIX 0x00000005\r\n000 - Program =>Pass"),
               std::wstring::npos)
         << ws_.log();
+}
+
+TEST_F(StationRun, AFieldBeyondItsAreaProgramsNothingAndFailsTheRow) {
+    SerialScheme beyond = scheme("SN-", 1, true);
+    beyond.address = ws_->part().mainAreaSize - 8;
+    bool ran = false;
+    EXPECT_THROW(runStationChip(*ws_, {&record_, identityOf(*ws_), beyond},
+                                [&] {
+                                    ran = true;
+                                    return true;
+                                }),
+                 std::invalid_argument);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(ws_->buffer().length(kMainPage), 256u);
+    const auto rows = record_.chips();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].outcome, "fail");
 }
 
 TEST_F(StationRun, AChipThatCannotBeRecordedIsNotProgrammed) {
